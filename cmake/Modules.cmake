@@ -1,0 +1,38 @@
+# Each folder engine/NAME and game/NAME is one static library whose sources
+# are every .cpp in that folder (and below). Dependencies are declared where
+# the module is added, so a module and its tests build on their own.
+function(wordnest_module target dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    target_compile_definitions(${target} PUBLIC WORDNEST_CONTENT_DIR="${WORDNEST_CONTENT_DIR}"
+                                                WORDNEST_VERSION="${PROJECT_VERSION}")
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    target_compile_definitions(${target} INTERFACE WORDNEST_CONTENT_DIR="${WORDNEST_CONTENT_DIR}"
+                                                   WORDNEST_VERSION="${PROJECT_VERSION}")
+  endif()
+endfunction()
+
+# One GoogleTest binary per test folder: tests/engine/prefs -> test_engine_prefs.
+function(wordnest_test_folder dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+  string(REPLACE "/" "_" name "test_${rel}")
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE WORDNEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             WORDNEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WORDNEST_HEADLESS=1")
+endfunction()
