@@ -107,13 +107,16 @@ Mat4 Mat4::rotate(const Quat& q) {
     return r;
 }
 
-Mat4 Mat4::trs(Vec3 t, const Quat& q, Vec3 s) { return translate(t) * rotate(q) * scale(s); }
+Mat4 Mat4::trs(Vec3 t, const Quat& q, Vec3 s) {
+    return translate(t) * rotate(q) * scale(s);
+}
 
 Mat4 Mat4::perspective(float fovYDeg, float aspect, float n, float f) {
     // Right-handed view space looking down -z, depth mapped to -1..1.
     Mat4 r;
     float t = 1.0f / std::tan(fovYDeg * kDegToRad * 0.5f);
-    for (float& v : r.m) v = 0;
+    for (float& v : r.m)
+        v = 0;
     r.at(0, 0) = t / aspect;
     r.at(1, 1) = t;
     r.at(2, 2) = (f + n) / (n - f);
@@ -147,7 +150,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int rr = 0; rr < 4; ++rr) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += at(rr, k) * o.at(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += at(rr, k) * o.at(k, c);
             r.at(rr, c) = s;
         }
     return r;
@@ -210,7 +214,8 @@ Mat4 Mat4::inverse() const {
     Mat4 r;
     if (std::fabs(det) < 1e-20f) return r;
     float invDet = 1.0f / det;
-    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] * invDet;
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = inv[i] * invDet;
     return r;
 }
 

@@ -30,15 +30,24 @@ void write(LogLevel level, std::string_view line) {
         echo = s.echo;
     }
     if (echo) {
-        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* prefix = level == LogLevel::Error     ? "error: "
+                             : level == LogLevel::Warning ? "warning: "
+                                                          : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, int(line.size()), line.data());
     }
-    for (auto& [id, sink] : sinks) sink(level, line);
+    for (auto& [id, sink] : sinks)
+        sink(level, line);
 }
 
-void info(std::string_view line) { write(LogLevel::Info, line); }
-void warning(std::string_view line) { write(LogLevel::Warning, line); }
-void error(std::string_view line) { write(LogLevel::Error, line); }
+void info(std::string_view line) {
+    write(LogLevel::Info, line);
+}
+void warning(std::string_view line) {
+    write(LogLevel::Warning, line);
+}
+void error(std::string_view line) {
+    write(LogLevel::Error, line);
+}
 
 int addSink(Sink sink) {
     State& s = state();
@@ -66,13 +75,18 @@ Capture::Capture() {
         text_.push_back('\n');
     });
 }
-Capture::~Capture() { removeSink(id_); }
+Capture::~Capture() {
+    removeSink(id_);
+}
 
-bool Capture::contains(std::string_view text) const { return text_.find(text) != std::string::npos; }
+bool Capture::contains(std::string_view text) const {
+    return text_.find(text) != std::string::npos;
+}
 
 int Capture::count(std::string_view text) const {
     int n = 0;
-    for (size_t pos = text_.find(text); pos != std::string::npos; pos = text_.find(text, pos + text.size())) ++n;
+    for (size_t pos = text_.find(text); pos != std::string::npos; pos = text_.find(text, pos + text.size()))
+        ++n;
     return n;
 }
 

@@ -27,7 +27,7 @@ void setEchoToStderr(bool echo);
 
 // Keeps every line said while it lives; handy in tests.
 class Capture {
-public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -37,7 +37,7 @@ public:
     const std::string& all() const { return text_; }
     void clear() { text_.clear(); }
 
-private:
+  private:
     int id_;
     std::string text_;
 };
