@@ -1,0 +1,342 @@
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include "engine/platform/Log.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+
+namespace fs = std::filesystem;
+
+namespace wn {
+namespace {
+
+// Rows hold the kind by name so that the file reads plainly in the sqlite3
+// shell. Floats are kept as their 32 bits in an integer: SQLite turns a NaN
+// REAL into NULL, and this way every float comes back bit for bit.
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs("
+                                "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID";
+
+std::string errorOf(sqlite3* db, int rc) {
+    if (db) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+}
+
+bool exec(sqlite3* db, const char* sql, std::string& why) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    why = errorOf(db, rc);
+    return false;
+}
+
+std::string columnString(sqlite3_stmt* s, int col) {
+    const unsigned char* text = sqlite3_column_text(s, col);
+    int bytes = sqlite3_column_bytes(s, col);
+    return text ? std::string(reinterpret_cast<const char*>(text), size_t(bytes)) : std::string();
+}
+
+// A URI needs '%', '?' and '#' in the folder name quoted, or they would be
+// read as URI syntax; quoting everything but plain characters is simplest.
+std::string fileUri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri.push_back(char(c));
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[c >> 4]);
+            uri.push_back(hex[c & 15]);
+        }
+    }
+    return uri;
+}
+
+// Checks the file and reads every row. Rows this version does not understand
+// (an unknown kind, an integer out of range) are skipped with a log line
+// rather than costing the player the whole file.
+bool readAll(sqlite3* db, std::map<std::string, PreferenceStore::Value, std::less<>>& out, std::string& why) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        why = errorOf(db, rc);
+        return false;
+    }
+    rc = sqlite3_step(s);
+    std::string verdict = rc == SQLITE_ROW ? columnString(s, 0) : errorOf(db, rc);
+    sqlite3_finalize(s);
+    if (verdict != "ok") {
+        why = "integrity check failed: " + verdict;
+        return false;
+    }
+
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        why = errorOf(db, rc);
+        return false;
+    }
+    int skipped = 0;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::string key = columnString(s, 0);
+        std::string kind = columnString(s, 1);
+        bool isInt = sqlite3_column_type(s, 2) == SQLITE_INTEGER;
+        sqlite3_int64 n = sqlite3_column_int64(s, 2);
+        if (kind == "int" && isInt && n >= std::numeric_limits<std::int32_t>::min() &&
+            n <= std::numeric_limits<std::int32_t>::max()) {
+            out.insert_or_assign(std::move(key), std::int32_t(n));
+        } else if (kind == "float" && isInt && n >= 0 && n <= 0xFFFFFFFFll) {
+            std::uint32_t bits = std::uint32_t(n);
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            out.insert_or_assign(std::move(key), f);
+        } else if (kind == "string" && sqlite3_column_type(s, 2) == SQLITE_TEXT) {
+            out.insert_or_assign(std::move(key), columnString(s, 2));
+        } else {
+            ++skipped;
+        }
+    }
+    if (rc != SQLITE_DONE) why = errorOf(db, rc);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return false;
+    if (skipped)
+        log::warning("Preferences: skipped " + std::to_string(skipped) +
+                     " stored value(s) of an unknown form");
+    return true;
+}
+
+std::string localStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+int onCommit(void* self) {
+    ++*static_cast<std::uint64_t*>(self);
+    return 0;
+}
+
+} // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::string dataDir)
+    : dir_(std::move(dataDir)), path_((fs::path(dir_) / fileName).string()) {
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+
+    std::string why;
+    if (openWritable(why)) return;
+    if (!exists(path_)) {
+        reportUnwritable(why);
+        return;
+    }
+    // The file is there but cannot be opened for writing: either the folder
+    // refuses writes (then the file itself still reads fine) or the file is
+    // damaged. Only the second is a reason to put it aside.
+    std::string readWhy;
+    if (loadReadOnly(readWhy)) {
+        reportUnwritable(why);
+        return;
+    }
+    std::string movedTo, moveWhy;
+    if (!moveAside(movedTo, moveWhy)) {
+        log::error("Preferences: " + path_ + " could not be read (" + readWhy + ") nor moved aside (" +
+                   moveWhy + "); starting fresh in memory");
+        warnedUnwritable_ = true;
+        return;
+    }
+    log::warning("Preferences: " + path_ + " could not be read (" + readWhy + "); moved it aside to " +
+                 fs::path(movedTo).filename().string() + " and started fresh");
+    if (!openWritable(why)) reportUnwritable(why);
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    commitNow();
+    closeDb();
+}
+
+bool SqlitePreferenceStore::openWritable(std::string& why) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        why = errorOf(db_, rc);
+        closeDb();
+        return false;
+    }
+    // SQLite quietly opens a write-protected file read-only; that is a store
+    // that cannot write, and is handled as one from the start.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file is write-protected";
+        closeDb();
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    std::map<std::string, Value, std::less<>> values;
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &s, nullptr);
+    std::string mode;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) mode = columnString(s, 0);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) {
+        why = errorOf(db_, rc);
+        closeDb();
+        return false;
+    }
+    // Where the file system cannot share memory for WAL, the rollback journal
+    // with full syncs is just as crash-safe, only slower per commit.
+    const char* sync = mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+    if (!exec(db_, sync, why) || !exec(db_, kSchema, why) || !readAll(db_, values, why)) {
+        closeDb();
+        return false;
+    }
+    rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                            SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &clear_, nullptr);
+    if (rc != SQLITE_OK) {
+        why = errorOf(db_, rc);
+        closeDb();
+        return false;
+    }
+    sqlite3_commit_hook(db_, onCommit, &commits_);
+    load(std::move(values));
+    return true;
+}
+
+bool SqlitePreferenceStore::loadReadOnly(std::string& why) {
+    // immutable: the folder may not allow the -shm file that WAL reads need.
+    sqlite3* db = nullptr;
+    std::string uri = fileUri(path_) + "?immutable=1";
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::map<std::string, Value, std::less<>> values;
+    bool ok = rc == SQLITE_OK && readAll(db, values, why);
+    if (rc != SQLITE_OK) why = errorOf(db, rc);
+    sqlite3_close(db);
+    if (fs::is_directory(path_)) {
+        why = "it is a folder, not a file";
+        ok = false;
+    }
+    if (ok) load(std::move(values));
+    return ok;
+}
+
+bool SqlitePreferenceStore::moveAside(std::string& movedTo, std::string& why) {
+    // Never overwrite an earlier damaged file: the player may want it back.
+    const std::string base = path_ + ".damaged-" + localStamp();
+    movedTo = base;
+    for (int n = 2; exists(movedTo); ++n)
+        movedTo = base + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path_, movedTo, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    // A log or journal left beside the damaged file belongs to it; SQLite
+    // would otherwise replay it into the fresh file.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        if (!exists(path_ + suffix)) continue;
+        fs::rename(path_ + suffix, movedTo + suffix, ec);
+        if (ec) fs::remove(path_ + suffix, ec);
+    }
+    fs::remove(path_ + "-shm", ec);
+    return true;
+}
+
+void SqlitePreferenceStore::changed(const std::string& key) {
+    if (dirty_.find(key) == dirty_.end()) dirty_.insert(key);
+}
+
+void SqlitePreferenceStore::clearedAll() {
+    dirty_.clear();
+    clearPending_ = true;
+}
+
+void SqlitePreferenceStore::commitFrame() {
+    // After a failed write, frames stop hammering the disk; save() retries.
+    if (!writeFailing_) commitPending();
+}
+
+bool SqlitePreferenceStore::commitNow() {
+    if (!commitPending()) return false;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        log::warning("Preferences: checkpoint of " + path_ + " failed: " + errorOf(db_, rc));
+    return true;
+}
+
+bool SqlitePreferenceStore::commitPending() {
+    if (!db_) return false;
+    if (!clearPending_ && dirty_.empty()) return true;
+    std::string why;
+    bool ok = exec(db_, "BEGIN IMMEDIATE", why);
+    if (ok && clearPending_) {
+        int rc = sqlite3_step(clear_);
+        if (rc != SQLITE_DONE) why = errorOf(db_, rc), ok = false;
+        sqlite3_reset(clear_);
+    }
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        const std::string& key = *it;
+        const Value* v = find(key);
+        if (!v) continue;
+        sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        if (const std::int32_t* i = std::get_if<std::int32_t>(v)) {
+            sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
+            sqlite3_bind_int(upsert_, 3, *i);
+        } else if (const float* f = std::get_if<float>(v)) {
+            std::uint32_t bits;
+            std::memcpy(&bits, f, sizeof bits);
+            sqlite3_bind_text(upsert_, 2, "float", 5, SQLITE_STATIC);
+            sqlite3_bind_int64(upsert_, 3, sqlite3_int64(bits));
+        } else {
+            const std::string& str = std::get<std::string>(*v);
+            sqlite3_bind_text(upsert_, 2, "string", 6, SQLITE_STATIC);
+            sqlite3_bind_text(upsert_, 3, str.data(), int(str.size()), SQLITE_STATIC);
+        }
+        int rc = sqlite3_step(upsert_);
+        if (rc != SQLITE_DONE) why = errorOf(db_, rc), ok = false;
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+    }
+    if (ok) ok = exec(db_, "COMMIT", why);
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        writeFailing_ = true;
+        reportUnwritable(why);
+        return false;
+    }
+    dirty_.clear();
+    clearPending_ = false;
+    if (writeFailing_) {
+        writeFailing_ = false;
+        warnedUnwritable_ = false;
+        log::info("Preferences: " + path_ + " is being written again");
+    }
+    return true;
+}
+
+void SqlitePreferenceStore::reportUnwritable(const std::string& why) {
+    if (warnedUnwritable_) return;
+    warnedUnwritable_ = true;
+    log::warning("Preferences: cannot write " + path_ + " (" + why +
+                 "); keeping the values in memory for this session");
+}
+
+void SqlitePreferenceStore::closeDb() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(clear_);
+    upsert_ = clear_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+} // namespace wn
