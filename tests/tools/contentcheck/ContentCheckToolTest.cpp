@@ -1,0 +1,86 @@
+#include "CheckerTestSupport.h"
+
+#include "tools/contentcheck/ContentCheckTool.h"
+
+#include <gtest/gtest.h>
+
+namespace wn::contentcheck::test {
+namespace {
+
+struct ToolCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out; // expected in what the tool prints (empty: not checked)
+    std::string err; // expected in its error stream
+};
+
+void PrintTo(const ToolCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<ToolCase> toolCases() {
+    const std::string scowl = fixturePath("scowl");
+    const std::string blocklist = fixturePath("blocklist.txt");
+    const std::string clean = fixturePath("clean.xml");
+    const std::string blocked = fixturePath("blocked_word.xml");
+    return {
+        {"NoCatalogue", {}, 2, "", "usage: contentcheck"},
+        {"UnknownOption", {"--bogus", clean}, 2, "", "unknown or incomplete option --bogus"},
+        {"OptionWithoutValue", {clean, "--scowl"}, 2, "", "unknown or incomplete option --scowl"},
+        {"NoWordLists", {"--scowl", fixturePath("nowhere"), clean}, 2, "", "no english-words.N lists"},
+        {"NoBlockList",
+         {"--scowl", scowl, "--blocklist", fixturePath("nowhere.txt"), clean},
+         2,
+         "",
+         "block list"},
+        {"Clean",
+         {"--scowl", scowl, "--blocklist", blocklist, clean},
+         0,
+         "contentcheck: 1 catalogue, 0 faults, 0 warnings\n",
+         ""},
+        {"WarningsDoNotFail",
+         {"--scowl", scowl, "--blocklist", blocklist, fixturePath("gentle_start.xml")},
+         0,
+         "contentcheck: 1 catalogue, 0 faults, 1 warning\n",
+         ""},
+        {"FaultsFail",
+         {"--scowl", scowl, "--blocklist", blocklist, blocked},
+         1,
+         "blocked_word.xml:14: pack 0 world 0 level 1: extra \"sot\" is on the block list\n"
+         "contentcheck: 1 catalogue, 1 fault, 0 warnings\n",
+         ""},
+        // Without the block list, sot is an ordinary word the level lists.
+        {"BlockListIsOptional", {"--scowl", scowl, blocked}, 0, "1 catalogue, 0 faults", ""},
+        {"UnreadableCatalogueStillChecksTheRest",
+         {"--scowl", scowl, "--blocklist", blocklist, fixturePath("nowhere.xml"), clean},
+         2,
+         "contentcheck: 1 catalogue, 0 faults",
+         "cannot read " + fixturePath("nowhere.xml")},
+        {"Stats",
+         {"--stats", "--scowl", scowl, "--blocklist", blocklist, clean},
+         0,
+         "clean.xml: 3 levels in 1 pack and 2 worlds, 1 bonus level\n" + clean +
+             ": letters per level: start 3.0, middle 4.0, end 4.0\n" + clean +
+             ": targets per level: start 3.0, middle 3.0, end 2.0\n" + clean +
+             ": extras per level: min 0, median 5, max 6\n",
+         ""},
+    };
+}
+
+class ToolTest : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(ToolTest, ExitStatusAndOutput) {
+    const ToolCase& c = GetParam();
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(ContentCheckTool::run(c.args, out, err), c.status) << out.str() << err.str();
+    EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ToolTest, ::testing::ValuesIn(toolCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace wn::contentcheck::test
