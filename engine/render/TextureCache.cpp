@@ -1,0 +1,97 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureGenerator.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace wn {
+
+namespace {
+
+std::shared_ptr<Texture> upload(Renderer& r, SDL_Surface* s, const std::string& what) {
+    auto t = std::make_shared<Texture>(Texture::fromSurface(r.sdl(), s, what));
+    if (!t->valid()) return nullptr;
+    t->setLinearFilter(true);
+    return t;
+}
+
+} // namespace
+
+TextureCache::TextureCache(Renderer& renderer) : renderer_(renderer) {}
+
+std::shared_ptr<Texture> TextureCache::load(const std::string& path) {
+    std::string key = "file:" + path;
+    if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    std::shared_ptr<Texture> t;
+    if (!s) {
+        log::error("TextureCache: cannot load picture " + path + ": " + IMG_GetError());
+    } else {
+        t = upload(renderer_, s, path);
+        SDL_FreeSurface(s);
+    }
+    // A failure is remembered too, so a missing picture is reported once, not every frame.
+    entries_[key] = t;
+    return t;
+}
+
+std::shared_ptr<Texture> TextureCache::loadFromMemory(const std::string& key,
+                                                      std::span<const uint8_t> bytes) {
+    std::string k = "mem:" + key;
+    if (bytes.empty()) {
+        log::error("TextureCache: no bytes for picture " + key);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+        log::error("TextureCache: picture " + key + " is not a readable image: " + IMG_GetError());
+        return nullptr;
+    }
+    auto t = upload(renderer_, s, key);
+    SDL_FreeSurface(s);
+    if (t) entries_[k] = t;
+    return t;
+}
+
+std::shared_ptr<Texture> TextureCache::generated(const std::string& name) {
+    if (auto it = entries_.find("gen:" + name); it != entries_.end()) return it->second;
+    if (name == kSoftGlow) return generate(name, [] { return TextureGenerator::softGlow(64); });
+    if (name == kRadialGradient)
+        return generate(name, [] {
+            return TextureGenerator::radialGradient(128, Color::white(), Color::white().withAlpha(0));
+        });
+    if (name == kRoundedTile)
+        return generate(name, [] {
+            return TextureGenerator::roundedTile(128, 128, 24, Color{0.86f, 0.86f, 0.86f, 1}, Color::white());
+        });
+    log::error("TextureCache: no generated texture named " + name);
+    return nullptr;
+}
+
+std::shared_ptr<Texture> TextureCache::generate(const std::string& name,
+                                                const std::function<PixelImage()>& make) {
+    std::string key = "gen:" + name;
+    if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+    PixelImage img = make();
+    auto t = std::make_shared<Texture>(
+        Texture::fromRgba(renderer_.sdl(), img.rgba.data(), img.width, img.height, name));
+    if (!t->valid()) return nullptr;
+    t->setLinearFilter(true);
+    entries_[key] = t;
+    return t;
+}
+
+void TextureCache::trim() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second && it->second.use_count() == 1)
+            it = entries_.erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace wn

@@ -1,0 +1,46 @@
+#pragma once
+// Every picture the game draws, loaded once: files (PNG/JPEG), pictures that
+// arrived as bytes (downloads) and generated ones, each under a key.
+// Must be destroyed before the renderer it uploads to.
+#include "engine/render/PixelImage.h"
+#include "engine/render/Texture.h"
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+namespace wn {
+
+class Renderer;
+
+class TextureCache {
+  public:
+    // Names of the generated textures that exist without being registered.
+    static constexpr const char* kSoftGlow = "soft_glow";
+    static constexpr const char* kRadialGradient = "radial_gradient";
+    static constexpr const char* kRoundedTile = "rounded_tile";
+
+    explicit TextureCache(Renderer& renderer);
+
+    // Null (logged once per path) when the file is missing or not a picture.
+    std::shared_ptr<Texture> load(const std::string& path);
+    // Decodes bytes (PNG/JPEG detected from the content) under key. A later call with
+    // the same key replaces the picture; holders of the old one keep it alive.
+    std::shared_ptr<Texture> loadFromMemory(const std::string& key, std::span<const uint8_t> bytes);
+    // A generated texture: the built-in names above, or one made earlier by generate().
+    std::shared_ptr<Texture> generated(const std::string& name);
+    // Makes (once) and keeps the picture that make returns under name.
+    std::shared_ptr<Texture> generate(const std::string& name, const std::function<PixelImage()>& make);
+
+    // Drops everything only this cache still holds.
+    void trim();
+    size_t size() const { return entries_.size(); }
+
+  private:
+    Renderer& renderer_;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> entries_; // null entry = failed file
+};
+
+} // namespace wn
