@@ -310,6 +310,27 @@ TEST(CatalogueCheckerLimits, HugeLetterListIsReportedNotEnumerated) {
               lines.end());
 }
 
+TEST(CatalogueCheckerLimits, OnlyTheFirstHundredLevelsAreHeldToTheCommonestWords) {
+    // 101 one-word levels, each on its own three letters; the last two use a tier-35 word.
+    WordLists words;
+    std::string levels;
+    int made = 0;
+    for (char a = 'a'; a <= 'z' && made < 101; ++a)
+        for (char b = a + 1; b <= 'z' && made < 101; ++b)
+            for (char c = b + 1; c <= 'z' && made < 101; ++c, ++made) {
+                std::string word{a, b, c};
+                words.addWord(word, made >= 99 ? 35 : 10);
+                std::string letters{a, ',', b, ',', c};
+                levels += level("no", letters.c_str(), nullptr, word.c_str(), "", "");
+            }
+    std::string xml = "<xml><category name=\"p\"><world title=\"w\" maxletters=\"3\">" + levels +
+                      "</world></category></xml>";
+    EXPECT_EQ(
+        checkLines(words, "g", xml, false),
+        Lines{"g:1: pack 0 world 0 level 99: target \"afp\" is tier 35; the first 100 levels take only tiers "
+              "10 and 20"});
+}
+
 TEST(CatalogueCheckerLimits, DeepMarkupInAListIsOneFault) {
     std::string nested = repeat("<b>", 100000) + repeat("</b>", 100000);
     std::string xml = "<xml><category name=\"p\"><world title=\"w\" maxletters=\"3\">" + kLevel0 + "<words>" +
