@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,12 @@ std::string plural(int n, const char* word) {
 }
 
 bool readFile(const std::string& path, std::string& out, std::string& error) {
+    // A folder opens as a stream on Linux and reads as empty; it is no catalogue.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "is a folder";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = std::strerror(errno);

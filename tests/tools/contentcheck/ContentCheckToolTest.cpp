@@ -57,6 +57,7 @@ std::vector<ToolCase> toolCases() {
          2,
          "contentcheck: 1 catalogue, 0 faults",
          "cannot read " + fixturePath("nowhere.xml")},
+        {"FolderIsNoCatalogue", {"--scowl", scowl, fixturePath("scowl")}, 2, "", "is a folder"},
         {"Stats",
          {"--stats", "--scowl", scowl, "--blocklist", blocklist, clean},
          0,
