@@ -1,0 +1,69 @@
+#pragma once
+// The thread behind HttpClient: one libcurl multi handle running every transfer
+// at once. It takes jobs and hands back results through two mutex-guarded lists
+// and shares nothing else with the main thread.
+#include "engine/net/HttpOptions.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace wn {
+
+struct HttpJob {
+    std::uint64_t id = 0;
+    std::string url;
+    HttpOptions options;
+    std::shared_ptr<std::atomic<bool>> cancel;
+};
+
+struct HttpResult {
+    std::uint64_t id = 0;
+    long status = 0;
+    std::string body;
+    std::string error;
+    bool transportFailed = false;
+};
+
+class HttpWorker {
+  public:
+    HttpWorker();
+    // Drops every transfer still running and joins the thread; no answer is awaited.
+    ~HttpWorker();
+    HttpWorker(const HttpWorker&) = delete;
+    HttpWorker& operator=(const HttpWorker&) = delete;
+
+    void submit(HttpJob job);
+    // Makes the thread look at its jobs now (a cancel flag was set).
+    void wake();
+    std::vector<HttpResult> takeResults();
+    // Blocks until a result is waiting or the time is up; for tools and tests.
+    bool waitForResults(std::chrono::milliseconds timeout);
+
+    // One running transfer; defined in the .cpp and touched by the worker thread only.
+    struct Transfer;
+
+  private:
+    void run();
+    void start(HttpJob job);
+    void complete(Transfer* transfer, int code);
+    void post(HttpResult result);
+
+    void* multi_ = nullptr; // CURLM*, kept out of this header
+    std::mutex mutex_;
+    std::condition_variable resultsReady_;
+    std::vector<HttpJob> incoming_;
+    std::vector<HttpResult> results_;
+    bool stopping_ = false;
+    // Owned by the worker thread alone.
+    std::vector<std::unique_ptr<Transfer>> active_;
+    std::thread thread_;
+};
+
+} // namespace wn
