@@ -1,0 +1,201 @@
+// The committed sounds and tables: every one of the game's sound names has a
+// table entry and a file that decodes, nothing clips, effects start and end at
+// silence and the music loops turn round without a click.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sound enumeration, in order: 0..2 are music, the rest effects.
+const char* const kSoundNames[] = {
+    "MainMenu",
+    "Game1",
+    "Rodozirer",
+    "ButtonClick",
+    "PlaySoundbtnGame1",
+    "PaintButtonSound",
+    "TaskCompletion",
+    "storyContinue",
+    "EnterBtnSound",
+    "DialogueNext",
+    "key1",
+    "key2",
+    "key3",
+    "showPopup",
+    "hidePopup",
+    "shopItemBought",
+    "loadingArrive",
+    "loadingDepart",
+    "letterSelected",
+    "wordSolved",
+    "wrongWord",
+    "bonuscoin",
+    "hint",
+    "shuffle",
+    "claimExtraCoins",
+    "levelFinished",
+    "CoinsCollectLevelComplete",
+};
+constexpr int kMusicCount = 3;
+// -1 dBFS in 16-bit steps.
+const int kPeakLimit = int(32767 * std::pow(10.0, -1.0 / 20.0));
+
+fs::path soundsDir() {
+    return fs::path(WORDNEST_SOURCE_DIR) / "content" / "sounds";
+}
+
+struct Pcm {
+    int rate = 0;
+    int channels = 0;
+    std::vector<int16_t> samples; // interleaved
+    long frames() const { return channels ? long(samples.size()) / channels : 0; }
+    int peak() const {
+        int p = 0;
+        for (int16_t s : samples)
+            p = std::max(p, std::abs(int(s)));
+        return p;
+    }
+};
+
+::testing::AssertionResult loadWav(const fs::path& path, Pcm& out) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len))
+        return ::testing::AssertionFailure() << path << ": " << SDL_GetError();
+    const bool s16 = spec.format == AUDIO_S16LSB;
+    if (s16) {
+        out.samples.resize(len / 2);
+        std::memcpy(out.samples.data(), buf, out.samples.size() * 2);
+    }
+    SDL_FreeWAV(buf);
+    if (!s16) return ::testing::AssertionFailure() << path << " is not 16-bit PCM";
+    out.rate = spec.freq;
+    out.channels = spec.channels;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult loadOgg(const fs::path& path, Pcm& out) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return ::testing::AssertionFailure() << path << " does not open";
+    const vorbis_info* vi = ov_info(&vf, -1);
+    out.rate = int(vi->rate);
+    out.channels = vi->channels;
+    char chunk[8192];
+    int section = 0;
+    for (;;) {
+        const long n = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section);
+        if (n < 0) {
+            ov_clear(&vf);
+            return ::testing::AssertionFailure() << path << ": decode error " << n;
+        }
+        if (n == 0) break;
+        const size_t at = out.samples.size();
+        out.samples.resize(at + size_t(n) / 2);
+        std::memcpy(out.samples.data() + at, chunk, size_t(n));
+    }
+    ov_clear(&vf);
+    return ::testing::AssertionSuccess();
+}
+
+nlohmann::json readJson(const fs::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(SoundContent, EveryNameHasItsTableEntryAndFile) {
+    const nlohmann::json music = readJson(soundsDir() / "music.json");
+    const nlohmann::json sfx = readJson(soundsDir() / "sfx.json");
+    ASSERT_TRUE(music.is_object() && music["AllSounds"].is_array()) << "music.json";
+    ASSERT_TRUE(sfx.is_object() && sfx["AllSounds"].is_array()) << "sfx.json";
+    ASSERT_EQ(music["AllSounds"].size(), size_t(kMusicCount));
+    ASSERT_EQ(sfx["AllSounds"].size(), std::size(kSoundNames) - kMusicCount);
+
+    for (size_t id = 0; id < std::size(kSoundNames); ++id) {
+        SCOPED_TRACE(kSoundNames[id]);
+        const bool isMusic = id < size_t(kMusicCount);
+        // Tables list their names in enumeration order.
+        const nlohmann::json& e = isMusic ? music["AllSounds"][id] : sfx["AllSounds"][id - kMusicCount];
+        EXPECT_EQ(e.value("sName", ""), kSoundNames[id]);
+        EXPECT_EQ(e.value("loop", !isMusic), isMusic);
+        const double volume = e.value("voulme", -1.0);
+        EXPECT_GT(volume, 0.0);
+        EXPECT_LE(volume, 1.0);
+        const std::string clip = e.value("clip", "");
+        EXPECT_EQ(clip, std::string(kSoundNames[id]) + (isMusic ? ".ogg" : ".wav"));
+        EXPECT_TRUE(fs::is_regular_file(soundsDir() / clip)) << clip;
+    }
+}
+
+TEST(SoundContent, EffectsAreShortCleanWavs) {
+    std::vector<fs::path> wavs;
+    for (const auto& f : fs::directory_iterator(soundsDir()))
+        if (f.path().extension() == ".wav") wavs.push_back(f.path());
+    ASSERT_GE(wavs.size(), std::size(kSoundNames) - kMusicCount);
+    for (const fs::path& path : wavs) {
+        SCOPED_TRACE(path.filename().string());
+        Pcm pcm;
+        ASSERT_TRUE(loadWav(path, pcm));
+        EXPECT_EQ(pcm.rate, 44100);
+        ASSERT_GE(pcm.channels, 1);
+        const double seconds = double(pcm.frames()) / pcm.rate;
+        EXPECT_GT(seconds, 0.03);
+        EXPECT_LT(seconds, 4.0);
+        EXPECT_LE(pcm.peak(), kPeakLimit) << "above -1 dBFS";
+        // Starts and ends at silence (a few steps of dither at most): no click.
+        for (int c = 0; c < pcm.channels; ++c) {
+            EXPECT_LE(std::abs(pcm.samples[size_t(c)]), 8);
+            EXPECT_LE(std::abs(pcm.samples[pcm.samples.size() - size_t(pcm.channels - c)]), 8);
+        }
+    }
+}
+
+// The jump from the last frame to the first must look like any other step of
+// the signal: no bigger than the steps right beside the seam (a loop may well
+// start on a note) or than the file's usual steps. A click stands out of both.
+TEST(SoundContent, MusicLoopsAreLongAndTurnRoundSmoothly) {
+    for (int id = 0; id < kMusicCount; ++id) {
+        SCOPED_TRACE(kSoundNames[id]);
+        Pcm pcm;
+        ASSERT_TRUE(loadOgg(soundsDir() / (std::string(kSoundNames[id]) + ".ogg"), pcm));
+        EXPECT_EQ(pcm.rate, 44100);
+        ASSERT_GE(pcm.channels, 1);
+        EXPECT_GE(double(pcm.frames()) / pcm.rate, 30.0);
+        EXPECT_LE(pcm.peak(), kPeakLimit) << "above -1 dBFS";
+        const long n = pcm.frames();
+        for (int c = 0; c < pcm.channels; ++c) {
+            auto at = [&](long i) { return double(pcm.samples[size_t(i * pcm.channels + c)]); };
+            std::vector<double> steps;
+            double sumSq = 0;
+            for (long i = 0; i + 1 < n; ++i) {
+                steps.push_back(std::fabs(at(i + 1) - at(i)));
+                sumSq += at(i) * at(i);
+            }
+            double beside = 0;
+            for (long k = 0; k < 32; ++k)
+                beside = std::max({beside, steps[size_t(k)], steps[size_t(n - 2 - k)]});
+            auto nth = steps.begin() + long(steps.size() * 99 / 100);
+            std::nth_element(steps.begin(), nth, steps.end());
+            const double usual = *nth;
+            const double seam = std::fabs(at(0) - at(n - 1));
+            EXPECT_GT(std::sqrt(sumSq / double(n)), 300.0) << "channel " << c << " is nearly silent";
+            EXPECT_LE(seam, std::max(beside, usual)) << "channel " << c << ": seam step " << seam
+                                                     << ", beside it " << beside << ", usual " << usual;
+        }
+    }
+}
+
+} // namespace
