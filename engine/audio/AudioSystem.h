@@ -1,0 +1,100 @@
+#pragma once
+// The game's audio: master volume, a cache of decoded clips and a fixed set of
+// voices (one per mixing channel) that audio sources play on. Two back-ends
+// keep the very same state: SDL_mixer when a device is open, and a silent one
+// (headless runs, tests, machines without sound) that advances play positions
+// in stepped time, so a clip that is not looping ends after its duration.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace wn {
+
+class AudioClip;
+class MixerDevice;
+
+class AudioSystem {
+  public:
+    // Enough for every source of a screen at once (music, effects, the manager's set).
+    static constexpr int kVoiceCount = 32;
+
+    // Names one playing sound; stale once that sound has ended or another took its voice.
+    struct Voice {
+        int index = -1;
+        uint32_t generation = 0;
+        bool valid() const { return index >= 0; }
+    };
+
+    AudioSystem();
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // Opens SDL_mixer when `wantDevice` is set; when that fails (or is not
+    // wanted) the silent back-end is used. Returns whether a device is open.
+    bool open(bool wantDevice);
+    // Stops every voice and closes the device; the system stays usable, silently.
+    void close();
+    bool hasDevice() const;
+
+    // Decodes a sound file once per path; null (logged) when it cannot be read.
+    std::shared_ptr<AudioClip> loadClip(const std::string& path);
+    size_t cachedClipCount() const { return clips_.size(); }
+
+    float masterVolume() const { return master_; }
+    // 0..1; applies at once to everything playing.
+    void setMasterVolume(float volume);
+
+    // Once per frame with the frame's real time: advances play positions and
+    // notices sounds that have ended.
+    void step(double realDt);
+
+    // Sounds playing, not paused, and at a volume above zero.
+    int audibleCount() const;
+    // Sounds holding a voice (paused ones included).
+    int activeCount() const;
+
+    // The voice operations audio sources use. `volume` is the source's own
+    // (already muted to 0 when muted); the master volume is applied here.
+    // A clip starts from its beginning; an invalid voice when none is free.
+    Voice play(std::shared_ptr<AudioClip> clip, bool loop, float volume);
+    void stop(Voice v);
+    void pause(Voice v);
+    void resume(Voice v);
+    void setVolume(Voice v, float volume);
+    // Holding its voice and not paused.
+    bool isPlaying(Voice v) const;
+    bool isPaused(Voice v) const;
+    // Seconds into the clip (wrapped for loops); 0 for a stale voice.
+    double time(Voice v) const;
+
+    // Expires when the system is destroyed, so sources never call a dead one.
+    std::weak_ptr<void> aliveToken() const { return alive_; }
+
+  private:
+    struct Slot {
+        std::shared_ptr<AudioClip> clip;
+        bool loop = false;
+        bool active = false;
+        bool paused = false;
+        float volume = 1;
+        double position = 0;
+        uint32_t generation = 0;
+    };
+    Slot* slot(Voice v);
+    const Slot* slot(Voice v) const;
+    // The mixer may have finished a sound between two frames.
+    bool stillSounding(const Slot& s, int index) const;
+    void release(Slot& s, int index);
+
+    std::unique_ptr<MixerDevice> device_;
+    std::vector<Slot> slots_;
+    std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
+    float master_ = 1;
+    bool warnedFull_ = false;
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
+};
+
+} // namespace wn

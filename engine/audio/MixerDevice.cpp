@@ -1,0 +1,149 @@
+#include "engine/audio/MixerDevice.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/platform/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace wn {
+
+MixerDevice::~MixerDevice() {
+    close();
+}
+
+bool MixerDevice::open(int channels, std::string& error) {
+    close();
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        ownsSubsystem_ = true;
+    }
+    // 1024 frames (about 23 ms) keeps taps responsive without starving slow devices.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsSubsystem_ = false;
+        return false;
+    }
+    Mix_QuerySpec(&frequency_, &format_, &deviceChannels_);
+    Mix_AllocateChannels(channels);
+    open_ = true;
+    return true;
+}
+
+void MixerDevice::close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    freeChunks();
+    Mix_CloseAudio();
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsSubsystem_ = false;
+    open_ = false;
+}
+
+std::string MixerDevice::describe() const {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return std::string(driver ? driver : "?") + ", " + std::to_string(frequency_) + " Hz, " +
+           std::to_string(deviceChannels_) + " channels";
+}
+
+void MixerDevice::freeChunks() {
+    for (auto& [key, c] : converted_)
+        if (c.chunk) Mix_FreeChunk(c.chunk);
+    converted_.clear();
+}
+
+void MixerDevice::dropUnusedChunks() {
+    for (auto it = converted_.begin(); it != converted_.end();) {
+        if (it->second.clip.expired()) {
+            Mix_FreeChunk(it->second.chunk);
+            it = converted_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Mix_Chunk* MixerDevice::chunkFor(const std::shared_ptr<AudioClip>& clip) {
+    auto it = converted_.find(clip.get());
+    if (it != converted_.end() && it->second.clip.lock() == clip) return it->second.chunk;
+    if (it != converted_.end()) { // an old clip that lived at the same address
+        Mix_FreeChunk(it->second.chunk);
+        converted_.erase(it);
+    }
+    SDL_AudioCVT cvt;
+    const int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels()), clip->sampleRate(),
+                                       format_, Uint8(deviceChannels_), frequency_);
+    if (need < 0) {
+        log::error("Audio: clip '" + clip->name() +
+                   "' cannot be converted for the device: " + SDL_GetError());
+        return nullptr;
+    }
+    Converted c;
+    c.clip = clip;
+    const size_t srcBytes = clip->samples().size() * 2;
+    c.bytes.resize(srcBytes * size_t(std::max(1, cvt.len_mult)));
+    std::memcpy(c.bytes.data(), clip->samples().data(), srcBytes);
+    size_t bytes = srcBytes;
+    if (need > 0) {
+        cvt.buf = c.bytes.data();
+        cvt.len = int(srcBytes);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            log::error("Audio: clip '" + clip->name() + "' could not be converted: " + SDL_GetError());
+            return nullptr;
+        }
+        bytes = size_t(cvt.len_cvt);
+    }
+    c.bytes.resize(bytes);
+    // The chunk points into our buffer; SDL_mixer does not own or copy it.
+    c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), Uint32(c.bytes.size()));
+    if (!c.chunk) {
+        log::error("Audio: clip '" + clip->name() + "' was refused by the mixer: " + Mix_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = c.chunk;
+    converted_.emplace(clip.get(), std::move(c));
+    return chunk;
+}
+
+bool MixerDevice::play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
+    if (!open_ || !clip || clip->frames() == 0) return false;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return false;
+    // Volume first, so the first buffer already plays at the right level.
+    setVolume(channel, volume);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        log::warning("Audio: clip '" + clip->name() + "' could not start: " + Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
+void MixerDevice::halt(int channel) {
+    if (open_) Mix_HaltChannel(channel);
+}
+
+void MixerDevice::pause(int channel) {
+    if (open_) Mix_Pause(channel);
+}
+
+void MixerDevice::resume(int channel) {
+    if (open_) Mix_Resume(channel);
+}
+
+void MixerDevice::setVolume(int channel, float volume) {
+    if (open_) Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+bool MixerDevice::playing(int channel) const {
+    return open_ && Mix_Playing(channel) != 0;
+}
+
+} // namespace wn

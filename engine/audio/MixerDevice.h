@@ -1,0 +1,57 @@
+#pragma once
+// The real output: SDL_mixer channels fed with clips converted once to the
+// device's format. Only AudioSystem talks to it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace wn {
+
+class AudioClip;
+
+class MixerDevice {
+  public:
+    MixerDevice() = default;
+    ~MixerDevice();
+    MixerDevice(const MixerDevice&) = delete;
+    MixerDevice& operator=(const MixerDevice&) = delete;
+
+    // Opens the device with `channels` mixing channels; false with the reason in `error`.
+    bool open(int channels, std::string& error);
+    void close();
+    bool isOpen() const { return open_; }
+    std::string describe() const;
+
+    // Starts a clip on a channel from its start; false when the clip cannot be played.
+    bool play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume);
+    void halt(int channel);
+    void pause(int channel);
+    void resume(int channel);
+    void setVolume(int channel, float volume);
+    // True while the channel still holds its sound (paused counts).
+    bool playing(int channel) const;
+    // Forgets converted copies of clips nobody holds any more.
+    void dropUnusedChunks();
+
+  private:
+    struct Converted {
+        std::weak_ptr<AudioClip> clip;
+        std::vector<uint8_t> bytes;
+        Mix_Chunk* chunk = nullptr;
+    };
+    Mix_Chunk* chunkFor(const std::shared_ptr<AudioClip>& clip);
+    void freeChunks();
+
+    bool open_ = false;
+    bool ownsSubsystem_ = false;
+    int frequency_ = 0;
+    uint16_t format_ = 0;
+    int deviceChannels_ = 0;
+    std::unordered_map<const AudioClip*, Converted> converted_;
+};
+
+} // namespace wn

@@ -1,0 +1,95 @@
+// The SDL_mixer back-end on SDL's dummy driver (no real sound), and the fall
+// back to the silent back-end when no device opens.
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace wn;
+
+namespace {
+
+std::shared_ptr<AudioClip> toneOf(double seconds, int rate, int channels) {
+    std::vector<int16_t> s(size_t(seconds * rate) * size_t(channels));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = int16_t(8000 * std::sin(double(i) * 0.05));
+    return AudioClip::fromSamples("tone", rate, channels, std::move(s));
+}
+
+struct DummyDevice : ::testing::Test {
+    void SetUp() override {
+        log::setEchoToStderr(false);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override { log::setEchoToStderr(true); }
+};
+
+TEST_F(DummyDevice, PlaysStopsAndFinishesOnMixerChannels) {
+    AudioSystem audio;
+    ASSERT_TRUE(audio.open(true));
+    ASSERT_TRUE(audio.hasDevice());
+    EngineContext ctx;
+    ctx.audio = &audio;
+    Scene scene("mixer", ctx);
+    auto& music = scene.createObject("music").addComponent<AudioSource>();
+    // Mono at another rate than the device: converted on first play.
+    music.setClip(toneOf(2.0, 22050, 1));
+    music.setLoop(true);
+    music.play();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(audio.audibleCount(), 1);
+    music.setVolume(0.25f);
+    music.setMute(true);
+    EXPECT_EQ(audio.audibleCount(), 0);
+    music.pause();
+    EXPECT_FALSE(music.isPlaying());
+    music.unPause();
+    EXPECT_TRUE(music.isPlaying());
+    music.stop();
+    EXPECT_FALSE(music.isPlaying());
+
+    // A short one-shot ends by itself: wait for the device to play it out.
+    auto& blip = scene.createObject("blip").addComponent<AudioSource>();
+    blip.setClip(toneOf(0.03, 44100, 2));
+    blip.play();
+    for (int i = 0; i < 300 && blip.isPlaying(); ++i) {
+        SDL_Delay(10);
+        audio.step(0.01);
+    }
+    EXPECT_FALSE(blip.isPlaying());
+    EXPECT_EQ(audio.activeCount(), 0);
+
+    audio.close();
+    EXPECT_FALSE(audio.hasDevice());
+    // Still usable, silently.
+    blip.play();
+    EXPECT_TRUE(blip.isPlaying());
+}
+
+TEST_F(DummyDevice, FallsBackToSilenceWithOneLineWhenNoDeviceOpens) {
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    AudioSystem audio;
+    log::Capture cap;
+    EXPECT_FALSE(audio.open(true));
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_EQ(cap.count("Audio:"), 1) << cap.all();
+    EXPECT_TRUE(cap.contains("silently")) << cap.all();
+
+    // The silent back-end keeps the same state as the device would.
+    auto clip = toneOf(0.2, 8000, 1);
+    EngineContext ctx;
+    ctx.audio = &audio;
+    Scene scene("silent", ctx);
+    auto& s = scene.createObject("s").addComponent<AudioSource>();
+    s.setClip(clip);
+    s.play();
+    EXPECT_TRUE(s.isPlaying());
+    audio.step(0.25);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+} // namespace
