@@ -59,7 +59,10 @@ TEST_F(TriggerEventsTest, SwitchingASideOffEndsTheContactOnBothSides) {
         frame();
         ASSERT_EQ(finger, (Lines{"enter:Letter"})) << c.how;
         c.off(l);
-        frame(); // a destroy takes effect at the end of this frame
+        // Switching off ends the contact at once; a destroy at the end of the frame.
+        if (std::string(c.how) != "object destroyed") EXPECT_EQ(finger.size(), 2u) << c.how;
+        frame();
+        EXPECT_EQ(finger.size(), 2u) << c.how;
         frame();
         EXPECT_EQ(finger, (Lines{"enter:Letter", "exit:Letter"})) << c.how;
         EXPECT_EQ(f.getComponent<Collider2D>()->contactCount(), 0) << c.how;
