@@ -1,0 +1,25 @@
+#pragma once
+// Draws a mesh at its object's transform through every camera that sees the
+// object's layer.
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+
+namespace wn {
+
+class MeshRenderer : public Component {
+  public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<Mesh> m, Color c = Color::white()) : mesh(std::move(m)), color(c) {}
+
+    std::shared_ptr<Mesh> mesh;
+    Color color = Color::white();
+    // A room wall: hidden while its outward side (local direction) faces the camera.
+    bool cutaway = false;
+    Vec3 outward{0, 0, -1};
+    // Painter's group: lower orders are drawn first (floors, then walls, then props).
+    int order = 0;
+};
+
+} // namespace wn
