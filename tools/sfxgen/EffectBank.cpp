@@ -19,12 +19,14 @@ double note(double midi) {
     return I::midiToFreq(midi);
 }
 
-// A blank canvas with room for the sound.
+// A blank canvas that grows to hold every note laid on it, so no ringing tail is cut off.
 struct Canvas {
     StereoBuffer buf;
     explicit Canvas(double seconds) : buf(frames(seconds)) {}
     void put(const std::vector<float>& v, double at, float gain, float pan = 0) {
-        buf.add(v, frames(at), gain, pan);
+        const long start = frames(at);
+        if (start + long(v.size()) > buf.frameCount()) buf.resize(start + long(v.size()));
+        buf.add(v, start, gain, pan);
     }
 };
 
