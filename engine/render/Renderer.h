@@ -91,6 +91,7 @@ class Renderer {
 
   private:
     void flush(const ShapeBuilder& shapes, const Texture* texture);
+    bool submit(const int* indices, int count, const Texture* texture, bool blend);
     void applyClip();
     bool clippedAway() const { return !clips_.empty() && clips_.back().w <= 0; }
 

@@ -73,15 +73,38 @@ void ShapeBuilder::outline(Rect r, float radius, float d, int segments, std::vec
 }
 
 void ShapeBuilder::roundedFan(Rect r, float radius, float d, int segments, const Gradient& g, float alpha) {
-    outline(r, radius, d, segments, scratchA_);
-    Vec2 c = r.center();
-    int centre = add(c, withAlphaScaled(g.at(c.y), alpha));
-    int first = int(vertices_.size());
-    for (Vec2 p : scratchA_)
-        add(p, withAlphaScaled(g.at(p.y), alpha));
-    int n = int(scratchA_.size());
-    for (int i = 0; i < n; ++i)
-        tri(centre, first + i, first + (i + 1) % n);
+    // Three bands plus a fan in each corner, rather than one fan from the middle:
+    // thin fan triangles have bounding boxes far bigger than themselves, and a
+    // rasteriser walks the whole box.
+    float rd = std::max(radius + d, 0.0f);
+    float x0 = r.x - d, y0 = r.y - d, x1 = r.x + r.w + d, y1 = r.y + r.h + d;
+    if (x1 <= x0 || y1 <= y0) return;
+    float cl = std::min(x0 + rd, (x0 + x1) * 0.5f), cr = std::max(x1 - rd, (x0 + x1) * 0.5f);
+    float ct = std::min(y0 + rd, (y0 + y1) * 0.5f), cb = std::max(y1 - rd, (y0 + y1) * 0.5f);
+    auto band = [&](float bx0, float by0, float bx1, float by1) {
+        if (bx1 - bx0 <= 0 || by1 - by0 <= 0) return;
+        Color top = withAlphaScaled(g.at(by0), alpha), bottom = withAlphaScaled(g.at(by1), alpha);
+        int a = add({bx0, by0}, top), b = add({bx1, by0}, top), c = add({bx1, by1}, bottom),
+            e = add({bx0, by1}, bottom);
+        tri(a, b, c);
+        tri(a, c, e);
+    };
+    band(cl, y0, cr, y1);
+    band(x0, ct, cl, cb);
+    band(cr, ct, x1, cb);
+    if (rd <= 0) return;
+    const Vec2 centres[4] = {{cl, ct}, {cr, ct}, {cr, cb}, {cl, cb}};
+    for (int c = 0; c < 4; ++c) {
+        int mid = add(centres[c], withAlphaScaled(g.at(centres[c].y), alpha));
+        float a0 = kPi + c * kPi * 0.5f;
+        int prev = -1;
+        for (int k = 0; k <= segments; ++k) {
+            Vec2 p = centres[c] + dirOf(a0 + (kPi * 0.5f) * float(k) / float(segments)) * rd;
+            int v = add(p, withAlphaScaled(g.at(p.y), alpha));
+            if (prev >= 0) tri(mid, prev, v);
+            prev = v;
+        }
+    }
 }
 
 void ShapeBuilder::roundedRing(Rect r, float radius, float d0, float d1, int segments, const Gradient& g,
@@ -114,7 +137,11 @@ void ShapeBuilder::panel(const PanelStyle& s) {
         float half = std::max(sh.blur, kFeather) * 0.5f;
         Gradient g{sh.color, sh.color, 0, 0};
         int seg = cornerSegments(radius + half);
-        roundedFan(sr, radius, -half, seg, g, 1);
+        // The shadow's solid middle lies wholly under an opaque panel when the
+        // offset is within half the blur; blending it would be wasted work.
+        bool opaque = s.fill.a >= 1 && (!s.bottomFill || s.bottomFill->a >= 1) &&
+                      (!s.border || s.border->color.a >= 1 || s.border->width <= 0);
+        if (!opaque || sh.offset.length() > half) roundedFan(sr, radius, -half, seg, g, 1);
         roundedRing(sr, radius, -half, half, seg, g, 1, 0);
     }
 
