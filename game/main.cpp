@@ -1,5 +1,166 @@
+// wordnest: the game, its headless script runner and the prefs tool.
+#include "engine/app/Engine.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/PrefsCommand.h"
+#include "engine/scene/SceneManager.h"
+#include "game/scenes/GameScenes.h"
+
+#include <charconv>
 #include <cstdio>
-int main() {
-    std::puts("Wordnest " WORDNEST_VERSION);
-    return 0;
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kUsage = "Usage: wordnest [options]\n"
+                     "       wordnest prefs [--data-dir DIR] [dump | get KEY | delete-all]\n"
+                     "\n"
+                     "Options:\n"
+                     "  --help             show this text\n"
+                     "  --version          print the version\n"
+                     "  --data-dir DIR     keep the player's progress in DIR\n"
+                     "  --headless         run without a window or sound device\n"
+                     "  --script FILE      run an end-to-end script (headless), exit 0/1/2/3\n"
+                     "  --timeout S        watchdog for --script, in seconds (default 300)\n"
+                     "  --scene NAME       start on this scene\n"
+                     "  --seed N           seed the game's randomness\n"
+                     "  --window WxH       window size in pixels (default 540x960)\n"
+                     "  --fullscreen       fill the screen\n";
+
+struct Options {
+    bool help = false, version = false, headless = false, fullscreen = false;
+    std::optional<std::string> dataDir, script, scene;
+    double timeout = 300;
+    uint64_t seed = 0;
+    int width = 540, height = 960;
+};
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    auto a = std::from_chars(s.data(), s.data() + x, w);
+    auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+    return a.ec == std::errc() && b.ec == std::errc() && a.ptr == s.data() + x &&
+           b.ptr == s.data() + s.size() && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+// Returns an error message, or empty when the arguments are fine.
+std::string parse(const std::vector<std::string>& args, Options& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--data-dir") {
+            if (!value(v)) return "--data-dir needs a folder";
+            o.dataDir = v;
+        } else if (a == "--script") {
+            if (!value(v)) return "--script needs a file";
+            o.script = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return "--scene needs a scene name";
+            o.scene = v;
+        } else if (a == "--timeout") {
+            if (!value(v)) return "--timeout needs seconds";
+            char* end = nullptr;
+            o.timeout = std::strtod(v.c_str(), &end);
+            if (!end || *end || o.timeout <= 0) return "--timeout needs a positive number of seconds";
+        } else if (a == "--seed") {
+            if (!value(v)) return "--seed needs a number";
+            auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return "--seed needs a whole number";
+        } else if (a == "--window") {
+            if (!value(v) || !parseSize(v, o.width, o.height)) return "--window needs a size like 540x960";
+        } else
+            return "unknown option " + a;
+    }
+    return {};
+}
+
+int prefsCommand(std::vector<std::string> args) {
+    std::optional<std::filesystem::path> dir;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data-dir") {
+            if (i + 1 >= args.size()) {
+                std::cerr << "wordnest prefs: --data-dir needs a folder\n";
+                return 2;
+            }
+            dir = args[++i];
+        } else
+            rest.push_back(args[i]);
+    }
+    std::filesystem::path folder = wn::Platform::resolveDataFolder(dir);
+    if (folder.empty()) {
+        std::cerr << "wordnest prefs: the data folder could not be found or created\n";
+        return 2;
+    }
+    return wn::runPrefsCommand(folder.string(), rest, std::cout, std::cerr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "prefs") return prefsCommand({args.begin() + 1, args.end()});
+
+    Options opt;
+    if (std::string err = parse(args, opt); !err.empty()) {
+        std::cerr << "wordnest: " << err << "\n" << kUsage;
+        return 2;
+    }
+    if (opt.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (opt.version) {
+        std::cout << "wordnest " << WORDNEST_VERSION << "\n";
+        return 0;
+    }
+
+    wn::EngineConfig cfg;
+    cfg.headless = opt.headless || opt.script.has_value();
+    cfg.fullscreen = opt.fullscreen;
+    cfg.windowWidth = opt.width;
+    cfg.windowHeight = opt.height;
+    cfg.seed = opt.seed;
+    cfg.audioDevice = !cfg.headless;
+    if (opt.dataDir) cfg.dataDir = *opt.dataDir;
+
+    wn::Engine engine(cfg);
+    std::string why;
+    if (!engine.init(&why)) {
+        std::cerr << "wordnest: " << why << "\n";
+        return 1;
+    }
+    registerGameScenes(engine);
+    std::string first = opt.scene.value_or(firstSceneName());
+    if (!engine.scenes().loadSceneNow(first, &why)) {
+        wn::log::error("Can't load scene: " + why);
+        std::cerr << "wordnest: no scene named " << first << "\n";
+        return 2;
+    }
+    if (opt.script) {
+        wn::ScriptRunner runner(engine, std::cout, std::cerr);
+        registerGameScriptCommands(runner);
+        int status = runner.runFile(*opt.script, opt.timeout);
+        engine.shutdown();
+        return status;
+    }
+    return engine.run();
 }

@@ -21,6 +21,7 @@ class Platform;
 class Random;
 class Reachability;
 class TweenSystem;
+class Physics2D;
 
 struct EngineContext {
     Time time;
@@ -39,6 +40,7 @@ struct EngineContext {
     Random* random = nullptr;
     Reachability* reachability = nullptr;
     TweenSystem* tweens = nullptr;
+    Physics2D* physics2d = nullptr;
     int screenWidth = 1080; // pixels of the drawing surface
     int screenHeight = 1920;
     bool headless = false;

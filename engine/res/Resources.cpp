@@ -1,0 +1,81 @@
+#include "engine/res/Resources.h"
+
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace wn {
+
+namespace fs = std::filesystem;
+
+Resources::Resources(fs::path contentRoot) : root_(std::move(contentRoot)) {}
+
+static bool safeRelative(std::string_view rel) {
+    // Resource names come from code and data; they never climb out of the content folder.
+    fs::path p(rel);
+    if (p.is_absolute()) return false;
+    for (auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+fs::path Resources::pathOf(std::string_view relative) const {
+    if (!safeRelative(relative)) return {};
+    fs::path p = root_ / fs::path(relative);
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) ? p : fs::path();
+}
+
+fs::path Resources::findText(std::string_view name) const {
+    if (!safeRelative(name)) return {};
+    static const char* dirs[] = {"", "levels", "settings", "words", "story", "sounds", "remote"};
+    static const char* exts[] = {"", ".xml", ".json", ".txt", ".plist", ".tsv"};
+    std::error_code ec;
+    for (const char* d : dirs)
+        for (const char* e : exts) {
+            fs::path p = root_ / d / (std::string(name) + e);
+            if (fs::is_regular_file(p, ec)) return p;
+        }
+    return {};
+}
+
+std::optional<std::string> Resources::loadText(std::string_view name) const {
+    fs::path p = findText(name);
+    if (p.empty()) {
+        log::error("Resource not found: " + std::string(name) + " (content folder " + root_.string() + ")");
+        return std::nullopt;
+    }
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        log::error("Resource unreadable: " + p.string());
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Resources::registerTemplate(std::string name, TemplateBuilder builder) {
+    templates_[std::move(name)] = std::move(builder);
+}
+
+bool Resources::hasTemplate(std::string_view name) const {
+    return templates_.find(name) != templates_.end();
+}
+
+SceneObject* Resources::instantiate(std::string_view name, SceneObject& parent) const {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        reportLookupFailure("Missing template: " + std::string(name));
+        return nullptr;
+    }
+    Scene* scene = parent.scene();
+    scene->beginBuild();
+    SceneObject& made = it->second(parent);
+    scene->endBuild();
+    return &made;
+}
+
+} // namespace wn

@@ -1,0 +1,44 @@
+#pragma once
+// Packaged resources and templates, found by name.
+//
+// Text resources ("WordSearch", "WordSearch 2", "settings") are files under the
+// content folder; a name is looked up in a few well-known subfolders with the
+// usual extensions, so callers never build paths themselves. Templates are
+// builders registered by name that make a subtree under a parent (the engine's
+// answer to prefabs: screens are code, not serialised objects).
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wn {
+
+class SceneObject;
+
+class Resources {
+  public:
+    using TemplateBuilder = std::function<SceneObject&(SceneObject& parent)>;
+
+    explicit Resources(std::filesystem::path contentRoot);
+
+    const std::filesystem::path& root() const { return root_; }
+    // Path of a content file by relative path; empty when it does not exist.
+    std::filesystem::path pathOf(std::string_view relative) const;
+    // Finds a text resource by name; nullopt (with a log line) when absent or unreadable.
+    std::optional<std::string> loadText(std::string_view name) const;
+    bool hasText(std::string_view name) const { return !findText(name).empty(); }
+
+    void registerTemplate(std::string name, TemplateBuilder builder);
+    bool hasTemplate(std::string_view name) const;
+    // Builds a template under `parent`; awake/onEnable run once the whole copy exists.
+    SceneObject* instantiate(std::string_view name, SceneObject& parent) const;
+
+  private:
+    std::filesystem::path findText(std::string_view name) const;
+    std::filesystem::path root_;
+    std::map<std::string, TemplateBuilder, std::less<>> templates_;
+};
+
+} // namespace wn

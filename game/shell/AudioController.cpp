@@ -1,0 +1,73 @@
+#include "game/shell/AudioController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+
+AudioController* AudioController::Instance = nullptr;
+
+void AudioController::awake() {
+    if (Instance && Instance != this) {
+        duplicate_ = true;
+        object().destroy();
+        return;
+    }
+    Instance = this;
+    if (context().scenes) context().scenes->dontDestroyOnLoad(object());
+    soundLevel = 100;
+    musicLevel = 100;
+    // The tables are content; a scene may have filled them already.
+    if (sFX.AllSounds.empty() && context().resources)
+        sFX = SoundsData::load(*context().resources, context().audio, "sfx");
+    if (bG.AllSounds.empty() && context().resources)
+        bG = SoundsData::load(*context().resources, context().audio, "music");
+}
+
+void AudioController::start() {
+    if (bgSource) bgSource->playOnAwake = false;
+}
+
+void AudioController::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AudioController::PlayBgMusic(SoundsNames::Sound name) {
+    const SoundsInfo* entry = bG.find(name);
+    if (!entry || !bgSource) return;
+    if (bgSource->clip() != entry->clip) {
+        currentBgClip = entry;
+        bgSource->setClip(entry->clip);
+        bgSource->setLoop(entry->loop);
+    }
+    SetBgMusicLevel(musicLevel);
+    if (!bgSource->isPlaying()) bgSource->play();
+}
+
+void AudioController::SetBgMusicLevel(int level) {
+    musicLevel = std::clamp(level, 0, 100);
+    if (currentBgClip && bgSource) bgSource->setVolume(currentBgClip->voulme * float(musicLevel) / 100.0f);
+}
+
+void AudioController::PlaySfxSound(SoundsNames::Sound name) {
+    const SoundsInfo* entry = sFX.find(name);
+    if (!entry || !sfxSound) return;
+    if (sfxSound->clip() != entry->clip) {
+        sfxSound->setClip(entry->clip);
+        sfxSound->setLoop(entry->loop);
+    }
+    sfxSound->setVolume(entry->voulme * float(soundLevel) / 100.0f);
+    sfxSound->play();
+}
+
+void AudioController::StopPlaySfx(wn::SceneObject* obj) {
+    if (!obj) return;
+    auto* src = obj->getComponent<wn::AudioSource>();
+    if (!src || !src->isPlaying()) return;
+    src->stop();
+    src->setClip(nullptr);
+    src->setLoop(false);
+    src->setVolume(0);
+}

@@ -1,0 +1,45 @@
+#include "game/shell/Menu.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Toggle.h"
+
+bool Menu::IsOpen() const {
+    return _animtor && _animtor->getBool("IsOpen");
+}
+
+void Menu::setIsOpen(bool open) {
+    if (!_animtor) _animtor = getComponent<wn::Animator>();
+    if (_animtor) _animtor->setBool("IsOpen", open);
+}
+
+void Menu::awake() {
+    // Found early: the manager may open a menu before the menu's own start.
+    if (!_animtor) _animtor = getComponent<wn::Animator>();
+}
+
+void Menu::start() {
+    if (!_animtor) _animtor = getComponent<wn::Animator>();
+    if (wn::RectTransform* rt = rectTransform()) rt->stretchToParent();
+}
+
+void Menu::onDisable() {
+    if (isGP) object().setActive(true);
+}
+
+void Menu::ResetObject() {
+    object().setActive(false);
+}
+
+void Menu::DisableObject(std::string_view objectName) {
+    if (wn::SceneObject* o = scene().find(objectName)) o->setActive(false);
+}
+
+void SwitchPanels::start() {
+    if (auto* t = getComponent<wn::Toggle>()) t->onValueChanged.addListener([this](bool v) { onToggle(v); });
+}
+
+void SwitchPanels::onToggle(bool v) {
+    if (Menu) Menu->setActive(v);
+    if (Panel) Panel->setActive(!v);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A full-screen menu or a popup: its animator's "IsOpen" flag drives the open
+// and close animations.
+#include "engine/scene/Component.h"
+
+#include <string_view>
+
+namespace wn {
+class Animator;
+}
+
+class Menu : public wn::Component {
+  public:
+    wn::Animator* _animtor = nullptr;
+    bool isGP = false; // re-activates itself whenever it is deactivated
+
+    bool IsOpen() const;
+    void setIsOpen(bool open);
+
+    void awake() override;
+    void start() override;
+    void onDisable() override;
+    void ResetObject();
+    void DisableObject(std::string_view objectName);
+};
+
+// Two objects swapped by the toggle on this object.
+class SwitchPanels : public wn::Component {
+  public:
+    wn::SceneObject* Menu = nullptr;
+    wn::SceneObject* Panel = nullptr;
+    void start() override;
+    void onToggle(bool value);
+};
