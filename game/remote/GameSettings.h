@@ -1,0 +1,36 @@
+#pragma once
+// The game's fixed settings: content/settings.json, one flat JSON object of
+// named values (addresses of the remote documents and services, and whatever
+// other components keep there). Read once by the component that needs them.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace wn {
+class Resources;
+}
+
+class GameSettings {
+  public:
+    static constexpr std::string_view remoteConfigIndexUrl = "remoteConfigIndexUrl";
+    static constexpr std::string_view ipLookupEndpoint = "ipLookupEndpoint";
+    static constexpr std::string_view feedbackFormUrl = "feedbackFormUrl";
+
+    GameSettings() = default;
+
+    // Reads "settings" from the content folder. A missing or broken file is
+    // logged and gives empty settings, so every lookup returns its default.
+    static GameSettings load(const wn::Resources& resources);
+    // Parses settings text; `fileForMessages` names it in log lines.
+    static GameSettings parse(std::string_view json, std::string_view fileForMessages);
+
+    bool has(std::string_view key) const;
+    // A string setting; a missing key or a value of another type gives `def`
+    // (the latter with a warning, since it is a content fault).
+    std::string getString(std::string_view key, std::string_view def = {}) const;
+
+  private:
+    nlohmann::json values_ = nlohmann::json::object();
+    std::string file_;
+};

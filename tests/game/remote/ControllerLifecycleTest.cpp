@@ -1,0 +1,113 @@
+// The controller as a long-lived object: one instance across scene loads, its
+// settings from the content folder, and the game-data component's start state.
+#include "game/core/SharedPreferences.h"
+#include "game/remote/GameSettings.h"
+#include "game/remote/PlistDataBinary.h"
+#include "tests/game/remote/RemoteFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace remote_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "wordnest-remote-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    void write(const std::string& relative, const std::string& text) const {
+        fs::create_directories((path / relative).parent_path());
+        std::ofstream(path / relative, std::ios::binary) << text;
+    }
+};
+
+TEST_F(RemoteTest, OneControllerSurvivesSceneLoadsAndACopyRemovesItself) {
+    GameRun run(prefs);
+    PlistORBControler& first = start(run);
+    run.scenes.registerScene("Menu", [this](wn::Scene& s) {
+        auto& copy = s.createObject("RemoteConfig").addComponent<PlistORBControler>();
+        copy.serverUrl1 = server->url("/index.plist");
+    });
+    ASSERT_TRUE(run.runStartup());
+    ASSERT_TRUE(run.scenes.loadScene("Menu"));
+    for (int i = 0; i < 5; ++i)
+        run.frame();
+
+    EXPECT_EQ(PlistORBControler::instance, &first);
+    EXPECT_EQ(first.object().scene(), &run.scenes.persistentScene());
+    EXPECT_EQ(run.scenes.activeScene()->name(), "Menu");
+    EXPECT_EQ(run.scenes.activeScene()->findPath("RemoteConfig"), nullptr) << "the copy's object was removed";
+    EXPECT_EQ(server->hits("/index.plist"), 1) << "the chain runs once per application start";
+    EXPECT_EQ(server->hits("/json/"), 1);
+    EXPECT_TRUE(run.platform.keepAwake());
+}
+
+TEST_F(RemoteTest, AddressesComeFromTheSettingsFile) {
+    TempFolder content;
+    content.write("settings.json", "{\n  \"" + std::string(GameSettings::remoteConfigIndexUrl) + "\": \"" +
+                                       server->url("/index.plist") + "\",\n  \"" +
+                                       std::string(GameSettings::ipLookupEndpoint) + "\": \"" +
+                                       server->baseUrl() + "/\",\n  \"" +
+                                       std::string(GameSettings::feedbackFormUrl) +
+                                       "\": \"https://example.com/feedback\"\n}\n");
+    server->setDocument("/WordnestInfo.plist", flatPlist({{"CanRate_", "YES"}}));
+    GameRun run(prefs, content.path);
+    PlistORBControler& c = run.startController();
+    ASSERT_TRUE(run.runStartup());
+    EXPECT_EQ(c.serverUrl1, server->url("/index.plist"));
+    EXPECT_EQ(c.outcome(), PlistORBControler::Outcome::Remote);
+    // The endpoint's trailing slash does not double up before the lookup path.
+    EXPECT_EQ(c.ipLoockUpAddress, lookupUrl());
+    EXPECT_EQ(server->hits("/json/"), 1);
+    EXPECT_EQ(c.emailPageLink, "https://example.com/feedback");
+}
+
+TEST_F(RemoteTest, WithoutSettingsTheGameStartsOffline) {
+    TempFolder content; // no settings.json
+    GameRun run(prefs, content.path);
+    PlistORBControler& c = run.startController();
+    ASSERT_TRUE(run.runStartup());
+    EXPECT_EQ(c.outcome(), PlistORBControler::Outcome::Offline);
+    EXPECT_TRUE(log.contains("Resource not found: settings"));
+    EXPECT_EQ(prefs.getInt(SharedPreferences::rateCounter), 5);
+}
+
+TEST(PlistDataBinary, StartStateAndBackupDocuments) {
+    TempFolder content;
+    content.write("PlistBackupFiles/1-Taco.plist", "taco");
+    content.write("PlistBackupFiles/0-FastFood.plist", "fast food");
+    wn::MemoryPreferenceStore prefs;
+    GameRun run(prefs, content.path);
+    PlistDataBinary::isDataSet = true; // left over from an earlier run
+    run.scenes.registerScene(
+        "Boot", [](wn::Scene& s) { s.createObject("GameData").addComponent<PlistDataBinary>(); });
+    run.scenes.loadSceneNow("Boot");
+    for (int i = 0; i < 3; ++i)
+        run.frame();
+
+    PlistDataBinary* d = PlistDataBinary::instance;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(PlistDataBinary::gameDataFileName, "GDF");
+    EXPECT_FALSE(PlistDataBinary::isDataSet);
+    EXPECT_TRUE(PlistDataBinary::dataDictionary.empty());
+    const std::array<bool, 9> flags{true, false, false, false, false, false, false, true, false};
+    EXPECT_EQ(d->listingDataComplet, flags);
+    for (const PlistRawBinaryVar& r : d->pldvar) {
+        EXPECT_EQ(r.version, "V0.0");
+        EXPECT_TRUE(r.plistTargets.empty());
+    }
+    EXPECT_EQ(d->defaultDataFiles, (std::vector<std::string>{"fast food", "taco"}));
+
+    // The rule that would make the data count as set, were the other flags ever raised.
+    d->listingDataComplet.fill(true);
+    run.frame();
+    EXPECT_TRUE(PlistDataBinary::isDataSet);
+}
+
+} // namespace
+} // namespace remote_test

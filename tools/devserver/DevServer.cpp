@@ -1,0 +1,329 @@
+#include "tools/devserver/DevServer.h"
+
+#include "tools/devserver/DevHttpServer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <condition_variable>
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+namespace wn::devserver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contentTypeOf(const fs::path& file) {
+    const std::string ext = file.extension().string();
+    static const std::map<std::string, std::string> types = {
+        {".plist", "application/xml"}, {".xml", "application/xml"}, {".json", "application/json"},
+        {".html", "text/html"},        {".txt", "text/plain"},      {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},       {".png", "image/png"}};
+    auto it = types.find(ext);
+    return it != types.end() ? it->second : "application/octet-stream";
+}
+
+bool isTextType(const std::string& type) {
+    return type.rfind("text/", 0) == 0 || type == "application/xml" || type == "application/json";
+}
+
+void replaceAll(std::string& s, std::string_view what, std::string_view with) {
+    for (size_t at = 0; (at = s.find(what, at)) != std::string::npos; at += with.size())
+        s.replace(at, what.size(), with);
+}
+
+// A request path names a file below the root only: no "..", no back-slashes,
+// nothing that resolves (through links) to a place outside.
+std::optional<fs::path> resolveBelow(const fs::path& root, const std::string& path) {
+    if (root.empty() || path.empty() || path[0] != '/') return std::nullopt;
+    if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return std::nullopt;
+    fs::path rel = fs::path(path.substr(1)).lexically_normal();
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    std::error_code ec;
+    fs::path canonicalRoot = fs::canonical(root, ec);
+    if (ec) return std::nullopt;
+    fs::path file = fs::weakly_canonical(canonicalRoot / rel, ec);
+    if (ec) return std::nullopt;
+    auto [r, f] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), file.begin(), file.end());
+    if (r != canonicalRoot.end()) return std::nullopt;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    return file;
+}
+
+std::optional<std::string> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+struct DevServer::Impl {
+    Options options;
+    DevHttpServer http;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    bool started = false;
+    std::map<std::string, Fault, std::less<>> faults;
+    std::map<std::string, std::string, std::less<>> documents;
+    std::map<std::string, int, std::less<>> hits;
+
+    explicit Impl(Options o) : options(std::move(o)) {}
+
+    std::optional<Fault> faultFor(const std::string& path) const {
+        std::lock_guard lock(mutex);
+        if (auto it = faults.find(path); it != faults.end()) return it->second;
+        if (auto it = faults.find("*"); it != faults.end()) return it->second;
+        return std::nullopt;
+    }
+
+    void count(const std::string& path) {
+        std::lock_guard lock(mutex);
+        ++hits[path];
+    }
+
+    // Sleeps, but wakes at once when the server stops, so stop() never waits on a delay.
+    void delay(int ms) {
+        if (ms <= 0) return;
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+    }
+
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+    bool isControl(const std::string& path) const { return path.rfind("/_control/", 0) == 0; }
+
+    void serve(const httplib::Request& req, httplib::Response& res) {
+        const std::string& path = req.path;
+        count(path);
+        std::optional<Fault> fault = faultFor(path);
+        if (fault) delay(fault->delayMs);
+        if (fault && fault->status) {
+            res.status = fault->status;
+            res.set_content("devserver: injected status " + std::to_string(fault->status) + "\n",
+                            "text/plain");
+            return;
+        }
+        if (fault && fault->oversizeBytes) {
+            res.set_content(std::string(fault->oversizeBytes, 'x'), "text/plain");
+            return;
+        }
+        std::string body, type;
+        if (!lookup(path, body, type)) {
+            res.status = 404;
+            res.set_content("Not found\n", "text/plain");
+            return;
+        }
+        if (fault && fault->truncate) {
+            // Promise the whole body, deliver half, hang up: the client sees a short read.
+            const size_t announced = std::max<size_t>(body.size(), 1);
+            auto shared = std::make_shared<std::string>(std::move(body));
+            res.set_content_provider(announced, type, [shared](size_t, size_t, httplib::DataSink& sink) {
+                sink.write(shared->data(), shared->size() / 2);
+                return false;
+            });
+            return;
+        }
+        res.set_content(std::move(body), type);
+    }
+
+    bool lookup(const std::string& path, std::string& body, std::string& type) {
+        {
+            std::lock_guard lock(mutex);
+            if (auto it = documents.find(path); it != documents.end()) {
+                body = it->second;
+                type = contentTypeOf(fs::path(path));
+                if (type == "application/octet-stream") type = "application/xml";
+                if (isTextType(type)) replaceAll(body, serverToken, baseUrl());
+                return true;
+            }
+        }
+        if (path == lookupPath || path == "/json") {
+            nlohmann::json answer;
+            std::lock_guard lock(mutex);
+            answer["status"] = options.lookupStatus;
+            if (options.lookupStatus != "success") answer["message"] = "devserver: lookup refused";
+            if (!options.country.empty()) answer["countryCode"] = options.country;
+            body = answer.dump();
+            type = "application/json";
+            return true;
+        }
+        std::optional<fs::path> file = resolveBelow(options.root, path);
+        if (!file) return false;
+        std::optional<std::string> text = readFile(*file);
+        if (!text) return false;
+        body = std::move(*text);
+        type = contentTypeOf(*file);
+        if (isTextType(type)) replaceAll(body, serverToken, baseUrl());
+        return true;
+    }
+
+    void control(const httplib::Request& req, httplib::Response& res, DevServer& owner) {
+        const std::string what = req.path.substr(std::string_view("/_control/").size());
+        std::string error;
+        if (what == "fault") {
+            if (!owner.addFault(req.body, &error)) {
+                res.status = 400;
+                res.set_content(error + "\n", "text/plain");
+                return;
+            }
+        } else if (what == "clear") {
+            owner.clearFaults();
+        } else if (what == "country") {
+            owner.setCountry(req.body);
+        } else if (what == "lookup-status") {
+            owner.setLookupStatus(req.body);
+        } else {
+            res.status = 404;
+            res.set_content("Control commands: fault, clear, country, lookup-status\n", "text/plain");
+            return;
+        }
+        res.set_content("ok\n", "text/plain");
+    }
+};
+
+DevServer::DevServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+DevServer::~DevServer() {
+    stop();
+}
+
+bool DevServer::start(std::string* error) {
+    Impl& m = *impl_;
+    if (m.started) {
+        if (error) *error = "a development server starts once";
+        return false;
+    }
+    m.started = true;
+    // Writing to a client that already hung up must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    const int threads = std::max(4, m.options.threads);
+    m.http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    m.http.shouldReset = [this](const std::string& path) {
+        if (impl_->isControl(path)) return false;
+        std::optional<Fault> fault = impl_->faultFor(path);
+        if (!fault || !fault->reset) return false;
+        impl_->count(path);
+        impl_->delay(fault->delayMs);
+        return true;
+    };
+    m.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->serve(req, res); });
+    m.http.Post("/_control/.*", [this](const httplib::Request& req, httplib::Response& res) {
+        impl_->control(req, res, *this);
+    });
+    if (m.options.port == 0) {
+        m.port = m.http.bind_to_any_port("127.0.0.1");
+        if (m.port <= 0) {
+            if (error) *error = "no free port on 127.0.0.1";
+            return false;
+        }
+    } else {
+        if (!m.http.bind_to_port("127.0.0.1", m.options.port)) {
+            if (error) *error = "port " + std::to_string(m.options.port) + " on 127.0.0.1 is taken";
+            return false;
+        }
+        m.port = m.options.port;
+    }
+    {
+        std::lock_guard lock(m.mutex);
+        m.stopping = false;
+    }
+    m.thread = std::thread([&m] { m.http.listen_after_bind(); });
+    while (!m.http.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void DevServer::stop() {
+    Impl& m = *impl_;
+    if (!m.thread.joinable()) return;
+    {
+        std::lock_guard lock(m.mutex);
+        m.stopping = true;
+    }
+    m.wake.notify_all();
+    m.http.stop();
+    m.thread.join();
+}
+
+bool DevServer::running() const {
+    return impl_->thread.joinable() && impl_->http.is_running();
+}
+
+int DevServer::port() const {
+    return impl_->port;
+}
+
+std::string DevServer::baseUrl() const {
+    return impl_->baseUrl();
+}
+
+void DevServer::setFault(std::string path, Fault fault) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->faults[std::move(path)] = fault;
+}
+
+bool DevServer::addFault(std::string_view pathAndSpec, std::string* error) {
+    size_t eq = pathAndSpec.find('=');
+    if (eq == std::string_view::npos || eq == 0) {
+        if (error)
+            *error =
+                "\"" + std::string(pathAndSpec) + "\": a fault is PATH=SPEC, e.g. /info.plist=delay:5000";
+        return false;
+    }
+    std::string path(pathAndSpec.substr(0, eq));
+    if (path != "*" && path[0] != '/') {
+        if (error) *error = "\"" + path + "\": a fault path starts with / (or is * for every path)";
+        return false;
+    }
+    std::optional<Fault> fault = Fault::parse(pathAndSpec.substr(eq + 1), error);
+    if (!fault) return false;
+    setFault(std::move(path), *fault);
+    return true;
+}
+
+void DevServer::clearFaults() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->faults.clear();
+}
+
+void DevServer::setCountry(std::string code) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->options.country = std::move(code);
+}
+
+void DevServer::setLookupStatus(std::string status) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->options.lookupStatus = std::move(status);
+}
+
+void DevServer::setDocument(std::string path, std::string body) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->documents[std::move(path)] = std::move(body);
+}
+
+void DevServer::removeDocument(const std::string& path) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->documents.erase(path);
+}
+
+int DevServer::hits(std::string_view path) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->hits.find(path);
+    return it == impl_->hits.end() ? 0 : it->second;
+}
+
+} // namespace wn::devserver

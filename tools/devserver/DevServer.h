@@ -1,0 +1,68 @@
+#pragma once
+// The development server: serves a folder of remote documents and pictures on
+// loopback, answers the IP geolocation lookup with a chosen country, and fails
+// on purpose where told to (see Fault). Used by the devserver tool and, in
+// process on an ephemeral port, by tests and benchmarks.
+//
+// Text documents (.plist, .xml, .json, .html, .txt) have "{{server}}" replaced
+// by the server's own address, so one folder works on any port.
+#include "tools/devserver/Fault.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace wn::devserver {
+
+class DevServer {
+  public:
+    struct Options {
+        std::filesystem::path root; // the folder served; empty serves only set documents
+        int port = 0;               // 0: any free port
+        std::string country = "DE"; // geolocation answer; empty leaves "countryCode" out
+        std::string lookupStatus = "success";
+        int threads = 32; // requests served at once (delayed ones each hold one)
+    };
+
+    static constexpr std::string_view serverToken = "{{server}}";
+    static constexpr std::string_view lookupPath = "/json/";
+
+    explicit DevServer(Options options);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Binds 127.0.0.1 and serves on a thread of its own. False, with the
+    // reason, when the port cannot be had.
+    bool start(std::string* error = nullptr);
+    // Ends delayed answers at once and joins every thread.
+    void stop();
+    bool running() const;
+
+    int port() const;
+    std::string baseUrl() const; // "http://127.0.0.1:PORT"
+    std::string url(std::string_view path) const { return baseUrl() + std::string(path); }
+
+    // Faults by exact path ("/info.plist") or "*" for every path without its own.
+    void setFault(std::string path, Fault fault);
+    // "PATH=SPEC", as the command line and the control endpoint take it.
+    bool addFault(std::string_view pathAndSpec, std::string* error = nullptr);
+    void clearFaults();
+
+    void setCountry(std::string code);
+    void setLookupStatus(std::string status);
+
+    // Serves `body` at `path` in place of any file there (tests).
+    void setDocument(std::string path, std::string body);
+    void removeDocument(const std::string& path);
+
+    // Requests seen for a path (query removed), faulted ones included.
+    int hits(std::string_view path) const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace wn::devserver

@@ -1,0 +1,86 @@
+#include "tools/devserver/Fault.h"
+
+#include <charconv>
+
+namespace wn::devserver {
+
+namespace {
+
+template <class T> bool parseNumber(std::string_view s, T& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+bool fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+}
+
+bool apply(std::string_view action, Fault& f, std::string* error) {
+    std::string_view name = action, arg;
+    bool hasArg = false;
+    if (auto colon = action.find(':'); colon != std::string_view::npos) {
+        name = action.substr(0, colon);
+        arg = action.substr(colon + 1);
+        hasArg = true;
+    }
+    const std::string quoted = "\"" + std::string(action) + "\"";
+    if (name == "delay") {
+        if (!hasArg || !parseNumber(arg, f.delayMs) || f.delayMs < 0 || f.delayMs > 600000)
+            return fail(error, quoted + ": delay needs milliseconds (0 to 600000)");
+    } else if (name == "status") {
+        if (!hasArg || !parseNumber(arg, f.status) || f.status < 100 || f.status > 599)
+            return fail(error, quoted + ": status needs an HTTP status (100 to 599)");
+    } else if (name == "truncate") {
+        if (hasArg) return fail(error, quoted + ": truncate takes no value");
+        f.truncate = true;
+    } else if (name == "oversize") {
+        f.oversizeBytes = Fault::defaultOversizeBytes;
+        if (hasArg && (!parseNumber(arg, f.oversizeBytes) || f.oversizeBytes == 0 ||
+                       f.oversizeBytes > (std::size_t(256) << 20)))
+            return fail(error, quoted + ": oversize needs a size in bytes (1 to 268435456)");
+    } else if (name == "reset") {
+        if (hasArg) return fail(error, quoted + ": reset takes no value");
+        f.reset = true;
+    } else {
+        return fail(error, quoted + ": not one of delay, status, truncate, oversize, reset");
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Fault> Fault::parse(std::string_view spec, std::string* error) {
+    Fault f;
+    if (spec.empty()) {
+        fail(error, "an empty fault");
+        return std::nullopt;
+    }
+    std::size_t from = 0;
+    while (true) {
+        std::size_t comma = spec.find(',', from);
+        std::string_view action =
+            spec.substr(from, comma == std::string_view::npos ? spec.npos : comma - from);
+        if (!apply(action, f, error)) return std::nullopt;
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+    if (int(f.status != 0) + int(f.truncate) + int(f.oversizeBytes != 0) + int(f.reset) > 1) {
+        fail(error, "\"" + std::string(spec) + "\": status, truncate, oversize and reset exclude each other");
+        return std::nullopt;
+    }
+    return f;
+}
+
+std::string Fault::describe() const {
+    std::string out;
+    auto add = [&out](const std::string& s) { out += (out.empty() ? "" : ",") + s; };
+    if (delayMs) add("delay:" + std::to_string(delayMs));
+    if (status) add("status:" + std::to_string(status));
+    if (truncate) add("truncate");
+    if (oversizeBytes) add("oversize:" + std::to_string(oversizeBytes));
+    if (reset) add("reset");
+    return out.empty() ? "none" : out;
+}
+
+} // namespace wn::devserver

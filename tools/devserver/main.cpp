@@ -1,0 +1,109 @@
+// devserver: the remote documents, pictures and geolocation answer on loopback,
+// for running the game (and its tests) against a server that misbehaves on cue.
+#include "tools/devserver/DevServer.h"
+
+#include <charconv>
+#include <csignal>
+#include <iostream>
+#include <pthread.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kUsage =
+    "Usage: devserver [--root DIR] [--port N] [--country CC] [--lookup-status WORD] [--fault PATH=SPEC]...\n"
+    "\n"
+    "Serves DIR (default: the repository's content/remote) on http://127.0.0.1:N (default 8765).\n"
+    "\"{{server}}\" in text documents becomes the server's address. /json/ answers the IP\n"
+    "geolocation lookup with status WORD (default success) and country CC (default DE; \"\" omits it).\n"
+    "\n"
+    "Faults (repeatable; PATH may be * for every path), SPEC joined by commas:\n"
+    "  delay:MS        answer after MS milliseconds\n"
+    "  status:CODE     answer with that HTTP status\n"
+    "  truncate        announce the whole body, send half, hang up\n"
+    "  oversize[:N]    answer with N bytes (default just over 2 MiB)\n"
+    "  reset           drop the connection with a TCP reset\n"
+    "  e.g. --fault /info.plist=delay:6000   --fault '*=delay:5000'\n"
+    "\n"
+    "While running: curl -d 'PATH=SPEC' http://127.0.0.1:N/_control/fault, .../_control/clear,\n"
+    "  curl -d IN .../_control/country, curl -d fail .../_control/lookup-status\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    wn::devserver::DevServer::Options options;
+    options.root = DEVSERVER_DEFAULT_ROOT;
+    options.port = 8765;
+    std::vector<std::string> faults;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                std::cerr << "devserver: " << a << " needs " << what << "\n" << kUsage;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        const std::string* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--root") {
+            if (!(v = value("a folder"))) return 2;
+            options.root = *v;
+        } else if (a == "--port") {
+            if (!(v = value("a port"))) return 2;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), options.port);
+            if (ec != std::errc() || end != v->data() + v->size() || options.port < 0 ||
+                options.port > 65535) {
+                std::cerr << "devserver: --port needs a number from 0 to 65535\n";
+                return 2;
+            }
+        } else if (a == "--country") {
+            if (!(v = value("a country code"))) return 2;
+            options.country = *v;
+        } else if (a == "--lookup-status") {
+            if (!(v = value("a status word"))) return 2;
+            options.lookupStatus = *v;
+        } else if (a == "--fault") {
+            if (!(v = value("PATH=SPEC"))) return 2;
+            faults.push_back(*v);
+        } else {
+            std::cerr << "devserver: unknown option " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+
+    // Block the stop signals before any thread starts, so all of them arrive at sigwait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    wn::devserver::DevServer server(options);
+    for (const std::string& f : faults) {
+        std::string error;
+        if (!server.addFault(f, &error)) {
+            std::cerr << "devserver: " << error << "\n";
+            return 2;
+        }
+    }
+    std::string error;
+    if (!server.start(&error)) {
+        std::cerr << "devserver: " << error << "\n";
+        return 1;
+    }
+    std::cout << "devserver: serving " << options.root.string() << " at " << server.baseUrl() << " (lookup "
+              << options.lookupStatus << ", country " << (options.country.empty() ? "none" : options.country)
+              << ")\n";
+    for (const std::string& f : faults)
+        std::cout << "devserver: fault " << f << "\n";
+    std::cout << "devserver: Ctrl-C stops" << std::endl;
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    server.stop();
+    return 0;
+}
