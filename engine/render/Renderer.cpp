@@ -102,31 +102,37 @@ void Renderer::flush(const ShapeBuilder& shapes, const Texture* texture) {
         converted_[i].tex_coord = {vs[i].uv.x, vs[i].uv.y};
     }
     const auto& idx = shapes.indices();
+    submitRuns(idx.data(), int(idx.size()), texture);
+}
+
+void Renderer::submitRuns(const int* idx, int count, const Texture* texture) {
+    // Without indices the vertices themselves run in threes; SDL's software path is
+    // quicker that way, so they are not given an index list.
     if (texture) {
-        submit(idx.data(), int(idx.size()), texture, true);
+        submit(idx, count, 0, texture, true);
         return;
     }
+    auto alphaAt = [&](int k) { return converted_[size_t(idx ? idx[k] : k)].color.a; };
     // Runs of fully opaque triangles go without blending, which the software
     // rasteriser fills more than twice as fast; the order of runs is kept.
-    auto opaque = [&](size_t t) {
-        return converted_[size_t(idx[t])].color.a == 255 && converted_[size_t(idx[t + 1])].color.a == 255 &&
-               converted_[size_t(idx[t + 2])].color.a == 255;
-    };
-    size_t start = 0;
-    while (start < idx.size()) {
+    auto opaque = [&](int t) { return alphaAt(t) == 255 && alphaAt(t + 1) == 255 && alphaAt(t + 2) == 255; };
+    int start = 0;
+    while (start < count) {
         bool runOpaque = opaque(start);
-        size_t end = start + 3;
-        while (end < idx.size() && opaque(end) == runOpaque)
+        int end = start + 3;
+        while (end < count && opaque(end) == runOpaque)
             end += 3;
-        if (!submit(idx.data() + start, int(end - start), nullptr, !runOpaque)) return;
+        if (!submit(idx ? idx + start : nullptr, end - start, idx ? 0 : start, nullptr, !runOpaque)) return;
         start = end;
     }
 }
 
-bool Renderer::submit(const int* indices, int count, const Texture* texture, bool blend) {
+bool Renderer::submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend) {
     if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    int rc = SDL_RenderGeometry(renderer_, texture ? texture->sdl() : nullptr, converted_.data(),
-                                int(converted_.size()), indices, count);
+    SDL_Texture* t = texture ? texture->sdl() : nullptr;
+    int rc = indices
+                 ? SDL_RenderGeometry(renderer_, t, converted_.data(), int(converted_.size()), indices, count)
+                 : SDL_RenderGeometry(renderer_, t, converted_.data() + firstVertex, count, nullptr, 0);
     if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (rc != 0) {
         log::error(std::string("Renderer: geometry refused: ") + SDL_GetError());
@@ -220,17 +226,10 @@ void Renderer::drawTriangles(std::span<const Vertex> vertices, std::span<const i
             return;
         }
     }
-    SDL_Texture* sdlTexture = texture && texture->valid() ? texture->sdl() : nullptr;
+    const Texture* usable = texture && texture->valid() ? texture : nullptr;
     int count = indices.empty() ? int(vertices.size() / 3 * 3) : int(indices.size() / 3 * 3);
-    int vertexCount = indices.empty() ? count : int(converted_.size());
     if (count == 0) return;
-    if (SDL_RenderGeometry(renderer_, sdlTexture, converted_.data(), vertexCount,
-                           indices.empty() ? nullptr : indices.data(), indices.empty() ? 0 : count) != 0) {
-        log::error(std::string("Renderer: geometry refused: ") + SDL_GetError());
-        return;
-    }
-    stats_.drawCalls++;
-    stats_.triangles += count / 3;
+    submitRuns(indices.empty() ? nullptr : indices.data(), count, usable);
 }
 
 void Renderer::pushClip(Rect r) {

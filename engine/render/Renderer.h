@@ -91,7 +91,10 @@ class Renderer {
 
   private:
     void flush(const ShapeBuilder& shapes, const Texture* texture);
-    bool submit(const int* indices, int count, const Texture* texture, bool blend);
+    // indices null: the vertices in order.
+    void submitRuns(const int* indices, int count, const Texture* texture);
+    // indices null: count vertices from firstVertex, in threes.
+    bool submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend);
     void applyClip();
     bool clippedAway() const { return !clips_.empty() && clips_.back().w <= 0; }
 

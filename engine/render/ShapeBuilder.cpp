@@ -72,7 +72,7 @@ void ShapeBuilder::outline(Rect r, float radius, float d, int segments, std::vec
     }
 }
 
-void ShapeBuilder::roundedFan(Rect r, float radius, float d, int segments, const Gradient& g, float alpha) {
+void ShapeBuilder::roundedFill(Rect r, float radius, float d, int segments, const Gradient& g, float alpha) {
     // Three bands plus a fan in each corner, rather than one fan from the middle:
     // thin fan triangles have bounding boxes far bigger than themselves, and a
     // rasteriser walks the whole box.
@@ -141,7 +141,7 @@ void ShapeBuilder::panel(const PanelStyle& s) {
         // offset is within half the blur; blending it would be wasted work.
         bool opaque = s.fill.a >= 1 && (!s.bottomFill || s.bottomFill->a >= 1) &&
                       (!s.border || s.border->color.a >= 1 || s.border->width <= 0);
-        if (!opaque || sh.offset.length() > half) roundedFan(sr, radius, -half, seg, g, 1);
+        if (!opaque || sh.offset.length() > half) roundedFill(sr, radius, -half, seg, g, 1);
         roundedRing(sr, radius, -half, half, seg, g, 1, 0);
     }
 
@@ -151,13 +151,13 @@ void ShapeBuilder::panel(const PanelStyle& s) {
         // The fill stops under the border's inner rim; the border carries the outer rim.
         const PanelBorder& b = *s.border;
         float w = std::min(b.width, std::min(r.w, r.h) * 0.5f);
-        roundedFan(r, radius, -w + kHalfFeather, seg, fill, 1);
+        roundedFill(r, radius, -w + kHalfFeather, seg, fill, 1);
         Gradient bg{b.color, b.color, 0, 0};
         roundedRing(r, radius, -w - kHalfFeather, -w + kHalfFeather, seg, bg, 0, 1);
         if (w > kFeather) roundedRing(r, radius, -w + kHalfFeather, -kHalfFeather, seg, bg, 1, 1);
         roundedRing(r, radius, -kHalfFeather, kHalfFeather, seg, bg, 1, 0);
     } else {
-        roundedFan(r, radius, -kHalfFeather, seg, fill, 1);
+        roundedFill(r, radius, -kHalfFeather, seg, fill, 1);
         roundedRing(r, radius, -kHalfFeather, kHalfFeather, seg, fill, 1, 0);
     }
 }

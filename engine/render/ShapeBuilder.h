@@ -46,7 +46,7 @@ class ShapeBuilder {
     };
     // Point k of the rounded outline expanded by offset d (negative shrinks).
     void outline(Rect r, float radius, float d, int segments, std::vector<Vec2>& out) const;
-    void roundedFan(Rect r, float radius, float d, int segments, const Gradient& g, float alpha);
+    void roundedFill(Rect r, float radius, float d, int segments, const Gradient& g, float alpha);
     void roundedRing(Rect r, float radius, float d0, float d1, int segments, const Gradient& g, float alpha0,
                      float alpha1);
     void arc(Vec2 centre, float angle0, float sweep, float core, float outer, Color c);

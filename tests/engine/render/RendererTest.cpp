@@ -268,6 +268,25 @@ TEST_F(RendererTest, TrianglesWithBadIndicesAreRefused) {
     EXPECT_TRUE(near(r->readPixel(8, 8), kRed));
 }
 
+TEST_F(RendererTest, OpaqueAndTranslucentTrianglesKeepTheirOrder) {
+    // Opaque runs are sent separately from blended ones; the later one must still land on top.
+    auto square = [](Color c) {
+        return std::vector<Vertex>{{{0, 0}, c, {}}, {{64, 0}, c, {}},  {{64, 64}, c, {}},
+                                   {{0, 0}, c, {}}, {{64, 64}, c, {}}, {{0, 64}, c, {}}};
+    };
+    Color halfBlue = kBlue.withAlpha(0.5f);
+    std::vector<Vertex> redThenBlue = square(kRed), blue = square(halfBlue);
+    redThenBlue.insert(redThenBlue.end(), blue.begin(), blue.end());
+    r->drawTriangles(redThenBlue);
+    EXPECT_TRUE(near(r->readPixel(40, 20), Color{0.5f, 0, 0.5f, 1}));
+
+    std::vector<Vertex> blueThenRed = square(halfBlue), red = square(kRed);
+    blueThenRed.insert(blueThenRed.end(), red.begin(), red.end());
+    r->beginFrame(kBackground);
+    r->drawTriangles(blueThenRed);
+    EXPECT_TRUE(near(r->readPixel(40, 20), kRed));
+}
+
 TEST_F(RendererTest, SavePngWritesAReadableFileInPlace) {
     r->fillRect({0, 0, 32, 64}, kRed);
     auto dir = std::filesystem::temp_directory_path() / ("wn_render_png_" + std::to_string(getpid()));
