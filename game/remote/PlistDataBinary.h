@@ -3,6 +3,7 @@
 // configuration reads its index and info documents with, and the start-up
 // state of the records the nine game-data documents describe.
 #include "engine/scene/Component.h"
+#include "game/remote/FlatPlistScanner.h"
 #include "game/remote/PlistRawBinaryVar.h"
 
 #include <array>
@@ -14,7 +15,7 @@
 
 class PlistDataBinary : public wn::Component {
   public:
-    using FlatDictionary = std::map<std::string, std::string>;
+    using FlatDictionary = FlatPlistScanner::FlatDictionary;
 
     static PlistDataBinary* instance;
     static std::string gameDataFileName;
@@ -27,11 +28,7 @@ class PlistDataBinary : public wn::Component {
     // Texts of the fallback documents shipped in content/PlistBackupFiles.
     std::vector<std::string> defaultDataFiles;
 
-    // The flat scanner: splits the text at "<key>", "<string>" and "<integer>"
-    // and pairs keys with values by their order alone, so it reads exactly a
-    // flat dictionary of string and integer values in any white-space layout
-    // (integers stay text). Fewer values than keys, or a key given twice,
-    // fail: nullopt, with the reason in `error` when given.
+    // The flat scanner (FlatPlistScanner), as the remote configuration calls it.
     static std::optional<FlatDictionary> ManipulateXMLString(std::string_view text,
                                                              std::string* error = nullptr);
 
