@@ -1,0 +1,58 @@
+#include "game/levels/GlobalVariables.h"
+
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/Keys.h"
+
+GlobalVariables* GlobalVariables::globalVariables = nullptr;
+int GlobalVariables::stars = 0;
+int GlobalVariables::bonusWordsRequired = GlobalVariables::firstBonusWordsRequired;
+int GlobalVariables::bonusWordsCollected = GlobalVariables::firstBonusWordsCollected;
+int GlobalVariables::bonusCoinsAmount = GlobalVariables::firstBonusCoinsAmount;
+bool GlobalVariables::playLoadingDepartAtTheBegining = false;
+bool GlobalVariables::backFromGameplay = false;
+bool GlobalVariables::playLastLevel = true;
+
+void GlobalVariables::readStoredValues(wn::PreferenceStore& p) {
+    if (p.hasKey(Keys::Stars)) {
+        stars = p.getInt(Keys::Stars);
+    } else {
+        stars = 0;
+        p.setInt(Keys::Stars, 0);
+    }
+    if (p.hasKey(Keys::BonusWordsRequired)) {
+        bonusWordsRequired = p.getInt(Keys::BonusWordsRequired);
+        bonusWordsCollected = p.getInt(Keys::BonusWordsCollected);
+        bonusCoinsAmount = p.getInt(Keys::BonusCoinsAmount);
+    } else {
+        bonusWordsRequired = firstBonusWordsRequired;
+        bonusWordsCollected = firstBonusWordsCollected;
+        bonusCoinsAmount = firstBonusCoinsAmount;
+        p.setInt(Keys::BonusWordsRequired, bonusWordsRequired);
+        p.setInt(Keys::BonusWordsCollected, bonusWordsCollected);
+        p.setInt(Keys::BonusCoinsAmount, bonusCoinsAmount);
+        p.save();
+    }
+}
+
+void GlobalVariables::awake() {
+    if (context().prefs) readStoredValues(*context().prefs);
+    if (globalVariables && globalVariables != this) {
+        duplicate_ = true;
+        scene().destroy(*this);
+        return;
+    }
+    // The flags describe this run of the game ("since the game started"), so
+    // only the holder that becomes live sets them; a copy brought by a later
+    // scene must not undo them, or returning to the selection screen would
+    // forget that a level was played and go straight to the next level again.
+    playLoadingDepartAtTheBegining = false;
+    backFromGameplay = false;
+    playLastLevel = true;
+    globalVariables = this;
+    if (context().scenes) context().scenes->dontDestroyOnLoad(object());
+}
+
+void GlobalVariables::onDestroy() {
+    if (globalVariables == this) globalVariables = nullptr;
+}
