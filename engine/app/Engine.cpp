@@ -51,6 +51,14 @@ bool Engine::init(std::string* error) {
                     "); start with --headless to run without one.");
     }
     sdlUp_ = true;
+    if (!config_.headless) {
+        // SDL falls back to its invisible drivers when no display answers; a
+        // game nobody can see is worse than a clear message.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string d = driver ? driver : "";
+        if (d.empty() || d == "offscreen" || d == "dummy" || d == "evdev")
+            return fail("No display could be opened; start with --headless to run without one.");
+    }
 
     platform_ = std::make_unique<Platform>(config_.headless);
     ctx_.platform = platform_.get();
@@ -123,6 +131,8 @@ bool Engine::init(std::string* error) {
     ctx_.physics2d = physics2d_.get();
     scenes_ = std::make_unique<SceneManager>(ctx_);
     ctx_.scenes = scenes_.get();
+    // A new scene is laid out at once, so the first frame's taps find its buttons.
+    scenes_->onSceneLoaded = [this](Scene&) { ui_->layout(*scenes_); };
     input_->setPointerOverUiTest([this](Vec2 p) { return ui_->isOverUi(*scenes_, p); });
     ctx_.headless = config_.headless;
     return true;
@@ -185,7 +195,7 @@ void Engine::step(double dt) {
     audio_->step(dt);
 
     ui_->layout(*scenes_);
-    render();
+    if (config_.drawEveryFrame) render();
     if (afterRender) afterRender();
 
     scenes_->forEachScene([](Scene& s) { s.runEndOfFrame(); });

@@ -38,6 +38,7 @@ struct EngineConfig {
     std::filesystem::path contentDir;             // default: WORDNEST_CONTENT_DIR
     bool audioDevice = true;                      // false: the silent back-end
     std::string title = "Wordnest";
+    bool drawEveryFrame = true; // false: frames skip drawing (benchmarks of the rest); screenshots still draw
 };
 
 class Engine {

@@ -10,10 +10,44 @@
 
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace wn {
+
+namespace {
+class Watchdog {
+  public:
+    Watchdog(std::chrono::steady_clock::time_point hardDeadline, std::string name, double timeout)
+        : thread_([this, hardDeadline, name, timeout] {
+              std::unique_lock lock(mutex_);
+              if (!cv_.wait_until(lock, hardDeadline, [this] { return done_; })) {
+                  std::fprintf(stderr, "%s: the watchdog fired after %g s (a frame never returned)\n",
+                               name.c_str(), timeout);
+                  std::_Exit(3);
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+} // namespace
 
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err)
     : engine_(engine), out_(out), err_(err) {}

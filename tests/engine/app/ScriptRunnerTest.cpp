@@ -1,0 +1,113 @@
+#include "engine/app/ScriptRunner.h"
+#include "engine/app/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace wn;
+
+namespace {
+
+struct Runner : ::testing::Test {
+    Engine engine{[] {
+        EngineConfig c;
+        c.headless = true;
+        c.memoryPrefs = true;
+        c.audioDevice = false;
+        c.windowWidth = 360;
+        c.windowHeight = 640;
+        return c;
+    }()};
+    std::ostringstream out, err;
+    int clicks = 0;
+
+    void SetUp() override {
+        log::setEchoToStderr(false);
+        std::string why;
+        ASSERT_TRUE(engine.init(&why)) << why;
+        engine.scenes().registerScene("Home", [this](Scene& s) {
+            SceneObject& c = s.createObject("Canvas", true);
+            c.addComponent<Canvas>();
+            SceneObject& b = c.addChild("Button", true);
+            b.rectTransform()->sizeDelta = {400, 200}; // centred on the reference screen
+            b.addComponent<Image>();
+            b.addComponent<Button>().onClick.addListener([this] { ++clicks; });
+            c.addChild("Hidden", true).setActive(false);
+        });
+        engine.scenes().registerScene("Other", [](Scene& s) { s.createObject("Thing"); });
+        ASSERT_TRUE(engine.scenes().loadSceneNow("Home"));
+    }
+    void TearDown() override {
+        engine.shutdown();
+        log::setEchoToStderr(true);
+    }
+    int run(const std::string& script, double timeout = 30) {
+        ScriptRunner r(engine, out, err);
+        r.registerCommand("spin", [](ScriptRunner& r, const ScriptRunner::Line&, std::string&) {
+            while (!r.watchdogFired())
+                r.frames(10); // a command that would run for ever
+            return ScriptRunner::Status::Ok;
+        });
+        return r.runText(script, "test.wns", timeout);
+    }
+};
+
+TEST_F(Runner, ExitStatusTellsPassFailureAndScriptErrors) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"# nothing but a comment\n\nexpect-scene Home\n", 0, ""},
+        {"expect-scene Other\n", 1, "test.wns:1: expectation failed: expect-scene Other"},
+        {"set-pref Coins int 5\nexpect-pref Coins 6\n", 1, "Coins is 5"},
+        {"expect-pref Missing 1\n", 1, "Missing is <absent>"},
+        {"log hi\nfly away\n", 2, "test.wns:2: script error: unknown command 'fly'"},
+        {"wait soon\n", 2, "wait needs a number of seconds"},
+        {"set-pref K bool 1\n", 2, "kind must be int, float or string"},
+        {"scene Nowhere\n", 2, "no scene named Nowhere"},
+        {"expect-active Canvas/Hidden\n", 1, "Canvas/Hidden is inactive"},
+        {"expect-inactive Canvas/Hidden\nexpect-inactive Canvas/Nope\nquit\nexpect-scene Other\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        err.str("");
+        EXPECT_EQ(run(c.script), c.status) << c.script;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << c.script << "\n" << err.str();
+    }
+}
+
+TEST_F(Runner, AnUnknownCommandStopsTheScriptBeforeAnythingRuns) {
+    EXPECT_EQ(run("set-pref Ran int 1\nbogus\n"), 2);
+    EXPECT_FALSE(engine.prefs().hasKey("Ran"));
+}
+
+TEST_F(Runner, TapsGoThroughTheRealPointerPath) {
+    EXPECT_EQ(run("tap 540 960\ntap 50 50\ntap-object Canvas/Button\n"), 0);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Runner, SceneLoadsAndWaitsUseGameTime) {
+    double before = engine.context().time.time;
+    EXPECT_EQ(run("scene Other\nexpect-scene Other\nwait 1.5\n"), 0) << err.str();
+    EXPECT_NEAR(engine.context().time.time - before, 1.5 + 2.0 / 60, 0.02);
+}
+
+TEST_F(Runner, MissingSceneIsLogged) {
+    log::Capture cap;
+    run("scene Nowhere\n");
+    EXPECT_TRUE(cap.contains("Can't load scene: "));
+}
+
+TEST_F(Runner, TheWatchdogEndsARunawayScript) {
+    EXPECT_EQ(run("spin\n", 0.2), 3);
+}
+
+} // namespace
