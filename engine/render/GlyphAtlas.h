@@ -1,11 +1,12 @@
 #pragma once
 // Pages of glyph pictures shared by every font: each glyph of each font and size
 // is rasterised once and packed here in shelves; a new page opens when one is full.
-// Must be destroyed before the renderer.
+// Must be destroyed before the renderer. Pages never move once made: a batch may
+// hold on to a page's texture while later glyphs open further pages.
 #include "engine/math/Math.h"
 #include "engine/render/Texture.h"
 
-#include <vector>
+#include <deque>
 
 struct SDL_Renderer;
 
@@ -39,7 +40,7 @@ class GlyphAtlas {
 
     SDL_Renderer* renderer_;
     int pageSize_;
-    std::vector<Page> pages_;
+    std::deque<Page> pages_; // a deque so growth leaves page() references valid
 };
 
 } // namespace wn

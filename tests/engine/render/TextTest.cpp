@@ -303,9 +303,14 @@ TEST(GlyphAtlasTest, OpensPagesWhenFullAndRefusesOversizedGlyphs) {
         Font* f = small.get("Quicksand-Bold", 24);
         ASSERT_NE(f, nullptr);
         std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        // A caller may keep the first page's texture while later glyphs open more pages.
+        EXPECT_GE(f->glyph(U'A').page, 0);
+        const Texture& firstPage = small.atlas().page(0);
         for (char c : alphabet)
             EXPECT_GE(f->glyph(char32_t(c)).page, 0) << c;
         EXPECT_GT(small.atlas().pageCount(), 1);
+        EXPECT_EQ(&firstPage, &small.atlas().page(0));
+        EXPECT_TRUE(firstPage.valid());
         // Every glyph keeps its own spot: no two overlap on a page.
         for (size_t i = 0; i < alphabet.size(); ++i)
             for (size_t j = i + 1; j < alphabet.size(); ++j) {
