@@ -5,6 +5,7 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/remote/PlistORBControler.h"
 #include "game/shell/AudioController.h"
 #include "game/shell/SoundManager.h"
 
@@ -15,6 +16,9 @@ using namespace wn;
 namespace ShellObjects {
 
 void build(Scene& scene) {
+    // The remote configuration starts fetching as soon as the first scene exists.
+    scene.createObject("PlistORBControler").addComponent<PlistORBControler>();
+
     // The controller's two sources live under the sound manager, so the sound
     // toggle's mute reaches the music and the effects too.
     SceneObject& sm = scene.createObject("SoundManager");

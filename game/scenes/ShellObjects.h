@@ -1,5 +1,5 @@
 #pragma once
-// The long-lived sound objects every scene brings: the audio controller with
+// The long-lived objects every scene brings: the remote configuration, the audio controller with
 // its music and effect sources, and the sound manager with one source per
 // sound. A scene that finds live ones already running drops its copies.
 namespace wn {
