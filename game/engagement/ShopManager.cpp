@@ -1,0 +1,51 @@
+#include "game/engagement/ShopManager.h"
+
+#include "engine/anim/TweenSystem.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/core/FlagMarker.h"
+#include "game/core/SharedPreferences.h"
+#include "game/core/Wallet.h"
+#include "game/engagement/StoreLink.h"
+#include "game/shell/AudioController.h"
+
+#include <string>
+
+void ShopManager::start() {
+    if (wn::SceneObject* holder = addCoinsAnimationHolder.get())
+        if (wn::SceneObject* t = holder->find(coinsTextPath)) CoinsGainedText = t->getComponent<wn::Text>();
+    awailableCoins = Wallet(*context().prefs).coins();
+}
+
+void ShopManager::AddCoinsAnimation() {
+    // A second payout while the first is on show restarts the show with the new amount.
+    stopRoutine("AddCoinsAnimation");
+    startRoutine(coinsAnimation(), "AddCoinsAnimation");
+}
+
+wn::Routine ShopManager::coinsAnimation() {
+    if (CoinsGainedText) CoinsGainedText->setText(std::to_string(coinsGained));
+    if (wn::SceneObject* holder = addCoinsAnimationHolder.get()) {
+        holder->setActive(true);
+        // A quick swell so the amount lands with a bit of weight.
+        if (context().tweens) context().tweens->punchScale(*holder, {0.2f, 0.2f, 0}, 0.35f, 5, 0.4f);
+    }
+    if (AudioController::Instance)
+        AudioController::Instance->PlaySfxSound(SoundsNames::Sound::claimExtraCoins);
+    co_await wn::waitSeconds(showSeconds);
+    const std::string& sceneName = scene().name();
+    if (sceneName == selectionScene) {
+        if (refreshStarsAndCoins) refreshStarsAndCoins();
+    } else if (sceneName == levelScene) {
+        awailableCoins = Wallet(*context().prefs).coins();
+        if (coinsText) coinsText->setText(std::to_string(awailableCoins));
+        if (coinsTextShop) coinsTextShop->setText(std::to_string(awailableCoins));
+    }
+    if (wn::SceneObject* holder = addCoinsAnimationHolder.get()) holder->setActive(false);
+}
+
+void ShopManager::RateBtnClicked() {
+    StoreLink::open(context(), context().prefs->getString(SharedPreferences::packageURL));
+    context().prefs->setString(SharedPreferences::rateUs, FlagMarker::True);
+}

@@ -1,0 +1,42 @@
+#include "game/play/TargetWord.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneObject.h"
+#include "game/play/GameplayManager.h"
+#include "game/shell/AudioController.h"
+
+#include <algorithm>
+
+using namespace wn;
+
+void TargetWord::ShowWord() {
+    wordSolved = true;
+    startRoutine(reveal(), "ShowWord");
+}
+
+Routine TargetWord::reveal() {
+    for (int i = 0; i < object().childCount(); ++i) {
+        SceneObject* tile = object().child(i);
+        if (!tile) continue;
+        if (SceneObject* holder = tile->findOptional("AnimationHolder"))
+            if (Animator* anim = holder->getComponent<Animator>()) {
+                if (anim->isInState("Empty"))
+                    anim->play("Solved");
+                else if (anim->isInState("Hinted"))
+                    anim->play("HintedSolved");
+                else
+                    anim->play("BonusLetterSolved");
+            }
+        GameplayManager* gm = GameplayManager::gameplayManager;
+        if (gm &&
+            std::find(gm->bonusLetters.begin(), gm->bonusLetters.end(), tile) != gm->bonusLetters.end()) {
+            PreferenceStore& prefs = *context().prefs;
+            prefs.setInt("CoinsCount", prefs.getInt("CoinsCount", 0) + 1);
+            gm->showCoins(prefs.getInt("CoinsCount", 0));
+            if (AudioController::Instance)
+                AudioController::Instance->PlaySfxSound(SoundsNames::Sound::bonuscoin);
+        }
+        co_await waitSeconds(kTileDelay);
+    }
+}
