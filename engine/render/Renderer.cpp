@@ -34,9 +34,15 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         // The software rasteriser truncates vertex positions to whole pixels; half a
         // pixel of bias turns that into rounding, so edges land where they are meant to.
+        // Positions are then rounded here, once, for every vertex: SDL draws a pair
+        // of flat-coloured triangles that form an upright rectangle as a filled
+        // rectangle, truncating its corner and its size separately, so a fractional
+        // rectangle would end a pixel short of the triangles beside it.
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
             pixelBias_ = 0.5f;
+            snapToPixels_ = true;
+        }
     }
     refreshSize();
 }
@@ -92,15 +98,23 @@ void Renderer::present() {
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 
-void Renderer::flush(const ShapeBuilder& shapes, const Texture* texture) {
-    if (shapes.empty() || !renderer_ || clippedAway()) return;
-    const auto& vs = shapes.vertices();
+void Renderer::convert(std::span<const Vertex> vs) {
     converted_.resize(vs.size());
     for (size_t i = 0; i < vs.size(); ++i) {
-        converted_[i].position = {vs[i].position.x + pixelBias_, vs[i].position.y + pixelBias_};
+        float x = vs[i].position.x + pixelBias_, y = vs[i].position.y + pixelBias_;
+        if (snapToPixels_) {
+            x = std::floor(x);
+            y = std::floor(y);
+        }
+        converted_[i].position = {x, y};
         converted_[i].color = toSdl(vs[i].color);
         converted_[i].tex_coord = {vs[i].uv.x, vs[i].uv.y};
     }
+}
+
+void Renderer::flush(const ShapeBuilder& shapes, const Texture* texture) {
+    if (shapes.empty() || !renderer_ || clippedAway()) return;
+    convert(shapes.vertices());
     const auto& idx = shapes.indices();
     submitRuns(idx.data(), int(idx.size()), texture);
 }
@@ -213,12 +227,6 @@ void Renderer::drawPolyline(std::span<const Vec2> points, float width, std::span
 void Renderer::drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                              const Texture* texture) {
     if (vertices.empty() || !renderer_ || clippedAway()) return;
-    converted_.resize(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        converted_[i].position = {vertices[i].position.x + pixelBias_, vertices[i].position.y + pixelBias_};
-        converted_[i].color = toSdl(vertices[i].color);
-        converted_[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
-    }
     for (int i : indices) {
         if (i < 0 || size_t(i) >= vertices.size()) {
             log::error("Renderer: triangle index " + std::to_string(i) + " is outside the " +
@@ -226,6 +234,7 @@ void Renderer::drawTriangles(std::span<const Vertex> vertices, std::span<const i
             return;
         }
     }
+    convert(vertices);
     const Texture* usable = texture && texture->valid() ? texture : nullptr;
     int count = indices.empty() ? int(vertices.size() / 3 * 3) : int(indices.size() / 3 * 3);
     if (count == 0) return;

@@ -83,13 +83,16 @@ class Renderer {
     };
     const Stats& stats() const { return stats_; }
 
-    // Added to every vertex position before it reaches SDL (see the constructor).
+    // Added to every vertex position before it reaches SDL (see the constructor);
+    // on the software back-end the biased positions are then rounded down to whole pixels.
     float pixelBias() const { return pixelBias_; }
 
     // Colour to 8-bit SDL channels, clamped.
     static uint32_t packRgba(Color c);
 
   private:
+    // Into converted_: bias added and, on the software back-end, rounded to whole pixels.
+    void convert(std::span<const Vertex> vertices);
     void flush(const ShapeBuilder& shapes, const Texture* texture);
     // indices null: the vertices in order.
     void submitRuns(const int* indices, int count, const Texture* texture);
@@ -103,6 +106,7 @@ class Renderer {
     bool ownsRenderer_ = false;
     int width_ = 0, height_ = 0;
     float pixelBias_ = 0;
+    bool snapToPixels_ = false;
     std::vector<Rect> clips_;
     ShapeBuilder shapes_;
     std::vector<SDL_Vertex> converted_;

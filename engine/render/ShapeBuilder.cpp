@@ -51,78 +51,110 @@ int ShapeBuilder::cornerSegments(float radius) {
     return std::clamp(int(std::ceil(std::sqrt(radius) * 1.6f)), 2, 24);
 }
 
-void ShapeBuilder::outline(Rect r, float radius, float d, int segments, std::vector<Vec2>& out) const {
+ShapeBuilder::Outline ShapeBuilder::outlineAt(Rect r, float radius, float d) {
     // Offsetting a rounded rectangle by d keeps the corner centres and changes the
     // radius by d; once the radius would go negative the corners are sharp and the
-    // centres move in with the edges. Every offset yields the same number of points,
-    // so two outlines zip into a ring.
-    out.clear();
+    // centres move in with the edges.
     float rd = std::max(radius + d, 0.0f);
     float l = r.x - d + rd, t = r.y - d + rd;
     float ri = r.x + r.w + d - rd, b = r.y + r.h + d - rd;
     if (ri < l) l = ri = (l + ri) * 0.5f;
     if (b < t) t = b = (t + b) * 0.5f;
-    const Vec2 centres[4] = {{l, t}, {ri, t}, {ri, b}, {l, b}};
-    for (int c = 0; c < 4; ++c) {
-        float a0 = kPi + c * kPi * 0.5f; // top-left starts pointing left, then clockwise on screen
-        for (int k = 0; k <= segments; ++k) {
-            float a = a0 + (kPi * 0.5f) * float(k) / float(segments);
-            out.push_back(centres[c] + dirOf(a) * rd);
+    return {l, t, ri, b, rd};
+}
+
+Vec2 ShapeBuilder::cornerPoint(const Outline& o, int c, int k, int segments) {
+    // The ends of each arc are where it meets the straight edges and the fill's
+    // bands. They are written out rather than taken from cos/sin, whose last bits
+    // would put them a hair off the band edges and open a crack once snapped.
+    const Vec2 centre{c == 0 || c == 3 ? o.l : o.r, c < 2 ? o.t : o.b};
+    if (k == 0 || k == segments) {
+        switch ((c + (k == 0 ? 0 : 1)) % 4) {
+        case 0:
+            return {o.left(), centre.y};
+        case 1:
+            return {centre.x, o.top()};
+        case 2:
+            return {o.right(), centre.y};
+        default:
+            return {centre.x, o.bottom()};
         }
     }
+    float a = kPi + c * kPi * 0.5f + (kPi * 0.5f) * float(k) / float(segments); // clockwise on screen
+    return centre + dirOf(a) * o.radius;
+}
+
+void ShapeBuilder::outline(const Outline& o, int segments, std::vector<Vec2>& out) const {
+    // Every offset yields the same number of points, so two outlines zip into a ring.
+    out.clear();
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k <= segments; ++k)
+            out.push_back(cornerPoint(o, c, k, segments));
 }
 
 void ShapeBuilder::roundedFill(Rect r, float radius, float d, int segments, const Gradient& g, float alpha) {
-    // Three bands plus a fan in each corner, rather than one fan from the middle:
-    // thin fan triangles have bounding boxes far bigger than themselves, and a
-    // rasteriser walks the whole box.
-    float rd = std::max(radius + d, 0.0f);
-    float x0 = r.x - d, y0 = r.y - d, x1 = r.x + r.w + d, y1 = r.y + r.h + d;
-    if (x1 <= x0 || y1 <= y0) return;
-    float cl = std::min(x0 + rd, (x0 + x1) * 0.5f), cr = std::max(x1 - rd, (x0 + x1) * 0.5f);
-    float ct = std::min(y0 + rd, (y0 + y1) * 0.5f), cb = std::max(y1 - rd, (y0 + y1) * 0.5f);
-    auto band = [&](float bx0, float by0, float bx1, float by1) {
+    // A grid of five rectangles plus a fan in each corner, rather than one fan from
+    // the middle: thin fan triangles have bounding boxes far bigger than themselves,
+    // and a rasteriser walks the whole box. Every piece takes its corners from the
+    // same four columns and rows, so neighbours meet vertex to vertex with no
+    // T-junctions (which crack once the panel is turned or snapped to pixels).
+    const Outline o = outlineAt(r, radius, d);
+    const float xs[4] = {o.left(), o.l, o.r, o.right()};
+    const float ys[4] = {o.top(), o.t, o.b, o.bottom()};
+    if (xs[3] <= xs[0] || ys[3] <= ys[0]) return;
+    auto cell = [&](int i, int j) {
+        float bx0 = xs[i], bx1 = xs[i + 1], by0 = ys[j], by1 = ys[j + 1];
         if (bx1 - bx0 <= 0 || by1 - by0 <= 0) return;
         Color top = withAlphaScaled(g.at(by0), alpha), bottom = withAlphaScaled(g.at(by1), alpha);
-        int a = add({bx0, by0}, top), b = add({bx1, by0}, top), c = add({bx1, by1}, bottom),
-            e = add({bx0, by1}, bottom);
-        tri(a, b, c);
-        tri(a, c, e);
+        // The two halves get their own copies of the diagonal's ends, so they do
+        // not share two indices (see triangle order in ShapeBuilder.h).
+        tri(add({bx0, by0}, top), add({bx1, by0}, top), add({bx1, by1}, bottom));
+        tri(add({bx0, by0}, top), add({bx1, by1}, bottom), add({bx0, by1}, bottom));
     };
-    band(cl, y0, cr, y1);
-    band(x0, ct, cl, cb);
-    band(cr, ct, x1, cb);
-    if (rd <= 0) return;
-    const Vec2 centres[4] = {{cl, ct}, {cr, ct}, {cr, cb}, {cl, cb}};
+    cell(1, 0);
+    cell(0, 1);
+    cell(1, 1);
+    cell(2, 1);
+    cell(1, 2);
+    if (o.radius <= 0) return;
+    // The four fans are dealt out a slice from each corner in turn, so that no two
+    // triangles in a row share an edge (see triangle order in ShapeBuilder.h).
+    int mids[4], firsts[4];
     for (int c = 0; c < 4; ++c) {
-        int mid = add(centres[c], withAlphaScaled(g.at(centres[c].y), alpha));
-        float a0 = kPi + c * kPi * 0.5f;
-        int prev = -1;
+        Vec2 centre{c == 0 || c == 3 ? o.l : o.r, c < 2 ? o.t : o.b};
+        mids[c] = add(centre, withAlphaScaled(g.at(centre.y), alpha));
+        firsts[c] = int(vertices_.size());
         for (int k = 0; k <= segments; ++k) {
-            Vec2 p = centres[c] + dirOf(a0 + (kPi * 0.5f) * float(k) / float(segments)) * rd;
-            int v = add(p, withAlphaScaled(g.at(p.y), alpha));
-            if (prev >= 0) tri(mid, prev, v);
-            prev = v;
+            Vec2 p = cornerPoint(o, c, k, segments);
+            add(p, withAlphaScaled(g.at(p.y), alpha));
         }
     }
+    for (int k = 0; k < segments; ++k)
+        for (int c = 0; c < 4; ++c)
+            tri(mids[c], firsts[c] + k, firsts[c] + k + 1);
 }
 
 void ShapeBuilder::roundedRing(Rect r, float radius, float d0, float d1, int segments, const Gradient& g,
                                float alpha0, float alpha1) {
-    outline(r, radius, d0, segments, scratchA_);
-    outline(r, radius, d1, segments, scratchB_);
+    outline(outlineAt(r, radius, d0), segments, scratchA_);
+    outline(outlineAt(r, radius, d1), segments, scratchB_);
     int n = int(scratchA_.size());
     int first = int(vertices_.size());
     for (int i = 0; i < n; ++i) {
         add(scratchA_[i], withAlphaScaled(g.at(scratchA_[i].y), alpha0));
         add(scratchB_[i], withAlphaScaled(g.at(scratchB_[i].y), alpha1));
     }
-    for (int i = 0; i < n; ++i) {
-        int a0 = first + 2 * i, a1 = a0 + 1;
-        int b0 = first + 2 * ((i + 1) % n), b1 = b0 + 1;
-        tri(a0, a1, b1);
-        tri(a0, b1, b0);
-    }
+    // One half of every quad first, then the other halves, so that no two
+    // triangles in a row share an edge (see triangle order in ShapeBuilder.h).
+    for (int half = 0; half < 2; ++half)
+        for (int i = 0; i < n; ++i) {
+            int a0 = first + 2 * i, a1 = a0 + 1;
+            int b0 = first + 2 * ((i + 1) % n), b1 = b0 + 1;
+            if (half == 0)
+                tri(a0, a1, b1);
+            else
+                tri(a0, b1, b0);
+        }
 }
 
 void ShapeBuilder::panel(const PanelStyle& s) {
@@ -151,10 +183,14 @@ void ShapeBuilder::panel(const PanelStyle& s) {
         // The fill stops under the border's inner rim; the border carries the outer rim.
         const PanelBorder& b = *s.border;
         float w = std::min(b.width, std::min(r.w, r.h) * 0.5f);
-        roundedFill(r, radius, -w + kHalfFeather, seg, fill, 1);
+        // Each piece starts on the very outline the one inside it stops on. A border
+        // thinner than the rim gets a narrower inner rim, so the rims still meet
+        // rather than overlap along two different outlines.
+        float inner = std::min(-w + kHalfFeather, -kHalfFeather);
+        roundedFill(r, radius, inner, seg, fill, 1);
         Gradient bg{b.color, b.color, 0, 0};
-        roundedRing(r, radius, -w - kHalfFeather, -w + kHalfFeather, seg, bg, 0, 1);
-        if (w > kFeather) roundedRing(r, radius, -w + kHalfFeather, -kHalfFeather, seg, bg, 1, 1);
+        roundedRing(r, radius, -w - kHalfFeather, inner, seg, bg, 0, 1);
+        if (inner < -kHalfFeather) roundedRing(r, radius, inner, -kHalfFeather, seg, bg, 1, 1);
         roundedRing(r, radius, -kHalfFeather, kHalfFeather, seg, bg, 1, 0);
     } else {
         roundedFill(r, radius, -kHalfFeather, seg, fill, 1);

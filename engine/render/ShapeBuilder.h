@@ -4,6 +4,15 @@
 // SDL_RenderGeometry. Edges get a 1px feathered rim (opaque inside, clear
 // outside), which reads as antialiasing on every back-end, the software one
 // included.
+//
+// Triangle order: SDL's software back-end takes two triangles in a row that
+// share two indices and one colour for the halves of an upright rectangle and
+// fills that rectangle instead. It also does so for pairs that merely look like
+// half a rectangle once their corners land on whole pixels (thin, turned or
+// small pieces), and then the first triangle is lost and a box drawn instead; and
+// its rectangle fill is slower than the two triangles. So no two triangles in a
+// row here share two indices: rectangles give each half its own vertices, fans
+// and rings are ordered so that neighbours in the list share at most one.
 #include "engine/math/Math.h"
 #include "engine/render/ImageFill.h"
 #include "engine/render/PanelStyle.h"
@@ -44,8 +53,21 @@ class ShapeBuilder {
         float y0, h;
         Color at(float y) const;
     };
-    // Point k of the rounded outline expanded by offset d (negative shrinks).
-    void outline(Rect r, float radius, float d, int segments, std::vector<Vec2>& out) const;
+    // The rounded outline expanded by offset d (negative shrinks): corner centres
+    // and the radius left at that offset. Fills and rings that meet at the same
+    // offset take their points from here, so they share every vertex exactly.
+    struct Outline {
+        float l, t, r, b; // corner centres: x of the left/right ones, y of the top/bottom ones
+        float radius;
+        float left() const { return l - radius; }
+        float right() const { return r + radius; }
+        float top() const { return t - radius; }
+        float bottom() const { return b + radius; }
+    };
+    static Outline outlineAt(Rect r, float radius, float d);
+    // Point k (0..segments) of corner c (top-left first, clockwise on screen).
+    static Vec2 cornerPoint(const Outline& o, int c, int k, int segments);
+    void outline(const Outline& o, int segments, std::vector<Vec2>& out) const;
     void roundedFill(Rect r, float radius, float d, int segments, const Gradient& g, float alpha);
     void roundedRing(Rect r, float radius, float d0, float d1, int segments, const Gradient& g, float alpha0,
                      float alpha1);

@@ -49,6 +49,18 @@ TEST_F(RendererTest, PanelEdgeIsFeatheredNotStepped) {
     EXPECT_LT(edge.r, 0.9f);
 }
 
+TEST_F(RendererTest, AdjacentFractionalRectanglesLeaveNoGap) {
+    // The software back-end fills a flat quad as a rectangle, truncating its corner
+    // and size apart; rounded vertices keep its far edge where the neighbour starts.
+    for (float split : {20.3f, 20.6f, 21.5f, 20.9f}) {
+        r->beginFrame(kBackground);
+        r->fillRect({10.4f, 8, split - 10.4f, 40}, kRed);
+        r->fillRect({split, 8, 41.7f - split, 40}, kRed);
+        for (int x = 12; x < 40; ++x)
+            EXPECT_TRUE(near(r->readPixel(x, 20), kRed)) << "column " << x << ", split at " << split;
+    }
+}
+
 TEST_F(RendererTest, GradientRunsFromTopColourToBottomColour) {
     PanelStyle s;
     s.rect = {0, 0, 64, 64};
