@@ -120,6 +120,34 @@ class LevelsParser : public wn::Component {
     // The number of items splitList would give, without building them.
     static int countListItems(std::string_view text);
 
+    // ---- Selection screen (LevelsParserSelection.cpp) ----------------------
+    // Templates of the selection lists, built through Resources by name; the
+    // screen that shows the lists registers them.
+    std::string worldTabTemplate = "WorldTab";
+    std::string levelTileTemplate = "LevelTile";
+    std::string titleTemplate = "ListTitle";
+    // Builds the world list under "WorldsHolder/Worlds/Content" of the open
+    // screen: a title per pack, then a tab per world, styled by progress.
+    void SetPackWorlds();
+    // Rebuilds the level list of one world under the first child of the first
+    // child of "LevelsHolder".
+    void SetWorldLevels(int packIndex, int worldIndex);
+    // A world tab or level tile passed its unlock test: hand over to the screen.
+    void WorldSelected();
+    void LevelSelected();
+    // Fits the children of a list and scrolls it to the selection (a routine).
+    void SetTabs(wn::SceneObject* packsHolder);
+    // Scrolls so that `target` sits at the scroll view's origin.
+    void SnapTo(wn::SceneObject* target, wn::SceneObject* contentPanel, wn::SceneObject* scrollRect);
+    // A screen brings its own look objects; the live parser takes them when
+    // its own have gone with an earlier screen.
+    void takeSelectionReferences(const LevelsParser& sceneCopy);
+    // Stars of every world before the flat world index `upTo` (exclusive).
+    int starsBefore(int flatWorldIndex) const;
+    // Flat index of the player's current world, packs in order.
+    int flatIndexOfLastUnlockedWorld() const;
+    // ---- end of the selection screen block ----------------------------------
+
   private:
     struct WorldSpan {
         pugi::xml_node node;

@@ -4,9 +4,14 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/MainScene.h"
 #include "game/scenes/SampleScene.h"
+#include "game/scenes/SplashScreen.h"
 
 void registerGameScenes(wn::Engine& engine) {
+    // The selection screen comes first: it is the scene a reset reloads.
+    engine.scenes().registerScene(MainScene::kName, MainScene::build);
+    engine.scenes().registerScene(SplashScreen::kName, SplashScreen::build);
     engine.scenes().registerScene(SampleScene::kName, SampleScene::build);
     engine.scenes().registerScene(LevelScene::kName, LevelScene::build);
 }
@@ -18,5 +23,5 @@ void registerGameScriptCommands(wn::ScriptRunner& runner) {
 }
 
 std::string firstSceneName() {
-    return SampleScene::kName;
+    return MainScene::kName;
 }

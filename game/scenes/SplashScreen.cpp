@@ -1,0 +1,66 @@
+#include "game/scenes/SplashScreen.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/levels/GlobalVariables.h"
+#include "game/levels/LevelsParser.h"
+#include "game/scenes/ShellObjects.h"
+#include "game/scenes/UiKit.h"
+#include "game/shell/SplashScene.h"
+
+using namespace wn;
+using namespace UiKit;
+
+namespace {
+
+// The logo grows in; at its end the animation lets the load begin.
+std::shared_ptr<const AnimatorController> introController() {
+    auto c = std::make_shared<AnimatorController>("SplashIntro");
+    AnimationClip intro("Intro", 0.6f);
+    intro.addTrack("Logo", AnimatedProperty::ScaleUniform)
+        .key(0, 0.6f)
+        .key(0.4f, 1.06f, Interpolation::EaseInOut)
+        .key(0.6f, 1, Interpolation::EaseInOut);
+    intro.addEvent(0.6f, SplashScene::kStartEvent);
+    AnimationClip idle("Idle", 1.0f, true);
+    c->addState("Intro", std::move(intro));
+    c->addState("Idle", std::move(idle));
+    c->addTransition("Intro", "Idle").exitAt(1.0f);
+    return c;
+}
+
+} // namespace
+
+void SplashScreen::build(Scene& scene) {
+    ShellObjects::build(scene);
+    scene.createObject("LevelsParser").addComponent<LevelsParser>();
+    scene.createObject("GlobalVariables").addComponent<GlobalVariables>();
+
+    SceneObject& root = canvas(scene);
+    panel(fill(root, "Background"), Palette::skyTop, Palette::skyBottom, 0, false).raycastTarget = false;
+    SceneObject& screen = fill(root, "Splash");
+    SplashScene& splash = screen.addComponent<SplashScene>();
+
+    SceneObject& logo = rect(screen, "Logo", {0, 180}, {1000, 420});
+    label(rect(logo, "Title", {0, 50}, {1000, 240}), "Wordnest", 190, Palette::cream,
+          TextAnchor::MiddleCenter, "lobster")
+        .shadow = Text::Shadow{Color{0, 0, 0, 0.3f}, {0, -9}};
+    label(rect(logo, "Tagline", {0, -110}, {900, 70}), "Getting your letters ready", 46, Palette::creamShade,
+          TextAnchor::MiddleCenter, "Quicksand-Medium");
+
+    SceneObject& track = rect(screen, "LoadingBarTrack", {0, -260}, {720, 56});
+    Image& t = panel(track, Palette::ink.withAlpha(0.45f), Palette::ink.withAlpha(0.45f), 28, false);
+    t.border = Image::Border{Palette::cream.withAlpha(0.6f), 4};
+    SceneObject& barObj = rect(track, "LoadingBar", {0, 0}, {704, 40});
+    Image& bar = panel(barObj, Palette::gold, Color::rgb(0xf4a63a), 20, false);
+    bar.type = Image::Type::Filled;
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.fillOrigin = FillOrigin::Left;
+    bar.setFillAmount(0);
+    splash.LoadingBar = &bar;
+
+    screen.addComponent<Animator>(introController());
+}
