@@ -57,6 +57,25 @@ class LoadingCover : public Component {
     }
 };
 
+// Lights the offered letters the finger has picked up, so the circle shows
+// the word being spelled as clearly as the strip does.
+class LetterHighlight : public Component {
+  public:
+    FingerControls* finger = nullptr;
+    void update() override {
+        GameplayManager* gm = GameplayManager::gameplayManager;
+        if (!gm || !gm->offeredLettersHolder || !finger) return;
+        for (OfferedLetter* l : gm->offeredLettersHolder->getComponentsInChildren<OfferedLetter>()) {
+            bool on = std::find(finger->listOfSelectedLetters.begin(), finger->listOfSelectedLetters.end(),
+                                l) != finger->listOfSelectedLetters.end();
+            if (Image* disc = l->getComponent<Image>()) {
+                disc->color = on ? Palette::teal : Palette::coral;
+                disc->gradientBottom = on ? Palette::tealDark : Palette::coralDark;
+            }
+        }
+    }
+};
+
 // Tile side for the words of this level: as large as the board allows.
 struct GridMetrics {
     float tile = 120;
@@ -383,6 +402,7 @@ void build(Scene& scene) {
     ps.settings.colorEnd = Palette::coral.withAlpha(0);
     FingerControls& fc = finger.addComponent<FingerControls>();
     fc.line = &trail;
+    letters.addComponent<LetterHighlight>().finger = &fc;
     fc.consecutiveWordsAnimator = praise.getComponent<Animator>();
     for (int n = 0; n < praise.childCount(); ++n)
         fc.consecutiveWordsSprites.push_back(praise.child(n));

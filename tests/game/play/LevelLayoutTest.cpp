@@ -3,6 +3,9 @@
 #include "PlayFixture.h"
 
 #include "engine/ui/Text.h"
+#include "game/play/HideProgressCircle.h"
+#include "game/play/LevelNumberShow.h"
+#include "game/play/LevelTextDisplay.h"
 
 #include <cmath>
 
@@ -162,4 +165,32 @@ TEST_F(PlayFixture, FirstLevelScreenShowsTheTutorialAndGrantsLetterPicks) {
     EXPECT_EQ(prefs().getString("tutpopupShown"), "true");
     EXPECT_EQ(prefs().getInt("Stars", -1), 0);
     EXPECT_EQ(prefs().getInt("BonusWordsRequired"), 4);
+}
+
+TEST_F(PlayFixture, LabelWidgetsShowTheLevelNumbers) {
+    open(2);
+    Scene& s = *engine.scenes().activeScene();
+    auto labelWith = [&](const std::string& name, auto&& addWidget) -> Text& {
+        SceneObject& o = s.createObject(name, true);
+        Text& t = o.addComponent<Text>();
+        o.setActive(false);
+        addWidget(o);
+        o.setActive(true);
+        return t;
+    };
+    Text& shown = labelWith("Show", [](SceneObject& o) { o.addComponent<LevelNumberShow>(); });
+    EXPECT_EQ(shown.text, "Level 3");
+    prefs().setInt("secondgameprogress", 6);
+    Text& story = labelWith("Story", [](SceneObject& o) { o.addComponent<LevelTextDisplay>(); });
+    EXPECT_EQ(story.text, "3");
+    Text& second =
+        labelWith("Second", [](SceneObject& o) { o.addComponent<LevelTextDisplay>().isLevelScreen = true; });
+    EXPECT_EQ(second.text, "7");
+
+    SceneObject& circle = s.createObject("ProgressCircle", true);
+    circle.addComponent<HideProgressCircle>();
+    frames(1);
+    prefs().setString("isProgressCircleActive", "false");
+    frames(2);
+    EXPECT_EQ(s.findPath("ProgressCircle"), nullptr);
 }
