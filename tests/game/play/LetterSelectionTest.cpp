@@ -10,21 +10,29 @@ using namespace wn;
 
 TEST_F(PlayFixture, JudgingTellsEveryKindOfWordApart) {
     GameplayManager& gm = open(0);
+    using S = SoundsNames::Sound;
     struct Step {
-        std::string word; // "" taps off the letters
+        std::string word;
         std::string state;
         int targetsFound, extrasFound;
+        S sound; // letterSelected: the judgement itself stays silent
     };
     const Step steps[] = {
-        {"ate", "CorrectWord", 1, 0},      {"ate", "AlreadyFoundWord", 1, 0}, {"eta", "AdditionalWord", 1, 1},
-        {"eta", "AlreadyFoundWord", 1, 1}, {"tae", "AlreadyFoundWord", 1, 1}, {"tea", "CorrectWord", 2, 1},
-        {"aet", "WrongWord", 2, 1},        {"t", "WrongWord", 2, 1},
+        {"ate", "CorrectWord", 1, 0, S::wordSolved},
+        {"ate", "AlreadyFoundWord", 1, 0, S::letterSelected},
+        {"eta", "AdditionalWord", 1, 1, S::wordSolved},
+        {"eta", "AlreadyFoundWord", 1, 1, S::letterSelected},
+        {"tae", "AlreadyFoundWord", 1, 1, S::letterSelected},
+        {"tea", "CorrectWord", 2, 1, S::wordSolved},
+        {"aet", "WrongWord", 2, 1, S::wrongWord},
+        {"t", "WrongWord", 2, 1, S::wrongWord},
     };
     int jar = GlobalVariables::bonusWordsCollected;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.word);
         spell(s.word);
         EXPECT_EQ(stripState(), s.state);
+        EXPECT_EQ(lastSfx(), s.sound);
         EXPECT_EQ(int(finger().finishedWords.size()), s.targetsFound);
         EXPECT_EQ(int(finger().finishedAdditionalWords.size()), s.extrasFound);
         EXPECT_TRUE(finger().listOfSelectedLetters.empty());

@@ -4,6 +4,7 @@
 // real pointer and keyboard input.
 #include "engine/anim/Animator.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -17,6 +18,9 @@
 #include "game/play/OfferedLetter.h"
 #include "game/play/TargetWord.h"
 #include "game/scenes/LevelScene.h"
+#include "game/shell/AudioController.h"
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,10 @@ struct PlayFixture : ::testing::Test {
         std::filesystem::create_directories(std::filesystem::path(templ) / "levels");
         std::ofstream(std::filesystem::path(templ) / "levels" / "WordSearch.xml") << kPlayCatalogue;
         std::ofstream(std::filesystem::path(templ) / "levels" / "WordSearch 2.xml") << kPlayCatalogue;
+        // The shipped sound tables, so the effects a judgement plays can be told apart.
+        std::filesystem::create_directory_symlink(std::filesystem::path(WORDNEST_SOURCE_DIR) / "content" /
+                                                      "sounds",
+                                                  std::filesystem::path(templ) / "sounds");
         return templ;
     }
     static wn::EngineConfig config(const std::filesystem::path& content) {
@@ -155,6 +163,16 @@ struct PlayFixture : ::testing::Test {
     void spell(const std::string& word) {
         press(lettersFor(word));
         release();
+    }
+    // The effect the effects source was last given, if any.
+    std::optional<SoundsNames::Sound> lastSfx() {
+        AudioController* ac = AudioController::Instance;
+        if (!ac || !ac->sfxSound || !ac->sfxSound->clip()) return std::nullopt;
+        for (int n = 0; n < SoundsNames::count; ++n) {
+            const SoundsInfo* e = ac->sFX.find(SoundsNames::Sound(n));
+            if (e && e->clip == ac->sfxSound->clip()) return SoundsNames::Sound(n);
+        }
+        return std::nullopt;
     }
     static std::string tileState(wn::SceneObject& tile) {
         return tile.find("AnimationHolder")->getComponent<wn::Animator>()->currentStateName();
