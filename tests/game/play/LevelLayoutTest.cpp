@@ -194,3 +194,16 @@ TEST_F(PlayFixture, LabelWidgetsShowTheLevelNumbers) {
     frames(2);
     EXPECT_EQ(s.findPath("ProgressCircle"), nullptr);
 }
+
+TEST_F(PlayFixture, LoadingCoverLeavesAndUnlocksInput) {
+    // A later level screen opens behind the cover the previous screen asked for.
+    GlobalVariables::playLoadingDepartAtTheBegining = true;
+    GameplayManager::gameFinished = true;
+    GameplayManager& gm = open(0);
+    EXPECT_TRUE(gm.loadingHolder->activeSelf());
+    seconds(1.2);
+    EXPECT_FALSE(gm.loadingHolder->activeSelf());
+    EXPECT_FALSE(GameplayManager::gameFinished);
+    spell("ate");
+    EXPECT_EQ(finger().finishedWords, std::vector<std::string>{"ate"});
+}
