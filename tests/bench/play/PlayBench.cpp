@@ -34,7 +34,9 @@ struct Bench {
     std::filesystem::path dir;
     std::unique_ptr<Engine> engine;
 
-    Bench() {
+    // With draw false the frames skip rasterising: what is left is the game's own work
+    // (update, judging, trail sampling, animators, layout).
+    explicit Bench(bool draw = true) {
         log::setEchoToStderr(false);
         std::string templ = (std::filesystem::temp_directory_path() / "wn-playbench-XXXXXX").string();
         dir = ::mkdtemp(templ.data());
@@ -48,6 +50,7 @@ struct Bench {
         c.windowWidth = 540;
         c.windowHeight = 960;
         c.contentDir = dir;
+        c.drawEveryFrame = draw;
         engine = std::make_unique<Engine>(c);
         std::string why;
         if (!engine->init(&why)) std::abort();
@@ -67,13 +70,13 @@ struct Bench {
 };
 
 void BM_LevelSceneBuildAndFirstFrame(benchmark::State& state) {
-    Bench b;
+    Bench b(state.range(0) != 0);
     for (auto _ : state)
         b.load();
 }
 
 void BM_LevelFrameDuringDrag7Letters(benchmark::State& state) {
-    Bench b;
+    Bench b(state.range(0) != 0);
     b.load();
     for (int i = 0; i < 10; ++i)
         b.engine->step(1.0 / 60.0);
@@ -109,5 +112,6 @@ void BM_LevelFrameDuringDrag7Letters(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_LevelSceneBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelFrameDuringDrag7Letters)->Unit(benchmark::kMillisecond);
+// Arg 1: drawn into the software renderer; arg 0: without rasterising.
+BENCHMARK(BM_LevelSceneBuildAndFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameDuringDrag7Letters)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
