@@ -25,6 +25,7 @@
 #include "game/play/Main.h"
 #include "game/play/OfferedLetter.h"
 #include "game/play/TargetWord.h"
+#include "game/scenes/LevelScenePopups.h" // --- level end ---
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/MenuManager.h"
@@ -422,6 +423,10 @@ void build(Scene& scene) {
         if (MenuManager::Instance) MenuManager::Instance->ClosePopUpMenu(&tut);
     });
     gm.tutPopup = tut.ref();
+
+    // --- level end ---
+    LevelScenePopups::build(scene, root, gm);
+    // --- level end ---
 
     // The loading cover and the click blocker, over everything.
     SceneObject& cover = fill(root, "LoadingHolder");

@@ -1,0 +1,67 @@
+#pragma once
+// The ends of a word level: the won level's routine (popup, rate prompt,
+// game-win advertisement, counters and progress saved at once), the two ways
+// on from the level-finished popup, pause and the way home, the coin shop and
+// the sound button. Lives beside GameplayManager on its object and is reached
+// through the controller's hooks and the screen's buttons.
+//
+// Every handler respects the screen's one input lock, GameplayManager's
+// gameFinished: a press while it is set does nothing (pause still asks for
+// its advertisement).
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+
+#include <string>
+
+class GameplayManager;
+
+class LevelEnd : public wn::Component {
+  public:
+    // Seconds between the last word and the popup, and the waits under the
+    // loading cover before the next scene loads.
+    static constexpr double popupDelay = 0.5;
+    static constexpr double leaveDelay = 0.9;
+    static constexpr double continueDelay = 1.0;
+    static constexpr double homeDelay = 4.0;
+    static constexpr const char* splashScene = "Splash";
+    static constexpr const char* menuScene = "Menu";
+    static constexpr const char* selectionScene = "MainScene";
+
+    wn::Ref<wn::SceneObject> levelFinishedPopup;
+    wn::Ref<wn::SceneObject> pausePopup;
+    wn::Ref<wn::SceneObject> shopMenu;
+    wn::Ref<wn::SceneObject> RateUspopup;
+
+    // The level end of the controller on this object (null when it has none).
+    static LevelEnd* of(const GameplayManager& gm);
+
+    void LevelFinished();
+    void NextLevelPressed();
+    void ContinuePLaying();
+    void LaterClicked();
+    void PauseGame();
+    void ContinueGame();
+    void HomeButtonClicked();
+    void OpenShop();
+    void CloseShop();
+    void ToggleSound();
+    void PlayButtonClickSound();
+
+    // Whether the last level end opened the rate prompt instead of asking for
+    // the game-win advertisement.
+    bool rateOpened() const { return rateOpened_; }
+    // The scene the home button leads to: the selection screen when the level
+    // was started from it, otherwise the main menu.
+    std::string homeScene() const;
+
+  private:
+    wn::Routine levelWon();
+    // Routines 2 and 3: leave for `scene` after `delay` under the loading cover.
+    wn::Routine leave(std::string scene, double delay, bool closePopupFirst);
+    wn::Routine goHome();
+    // Moves the selected address past the level the player has just won.
+    void selectNextLevel();
+    GameplayManager* gm() const;
+
+    bool rateOpened_ = false;
+};

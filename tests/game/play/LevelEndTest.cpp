@@ -1,0 +1,459 @@
+// The level's end through the real screen: the won level's writes, the two
+// ways on, the rate schedule, pause and home, the sound button and the reward.
+#include "PlayFixture.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsHandler.h"
+#include "game/play/LevelEnd.h"
+#include "game/play/LevelEndJar.h"
+#include "game/play/LevelEndPopup.h"
+#include "game/play/LevelEndTutorials.h"
+#include "game/shell/SoundManager.h"
+#include "game/story/CollectionAnimation.h"
+
+#include <array>
+
+using namespace wn;
+
+namespace {
+
+struct LevelEndFixture : PlayFixture {
+    void SetUp() override {
+        PlayFixture::SetUp();
+        // Stand-ins for the scenes a level leaves for; "Menu" stays missing.
+        for (const char* name : {"Home", "Splash", "MainScene"})
+            engine.scenes().registerScene(name, [](Scene& s) { s.createObject("Stub"); });
+    }
+    // Each case of a table starts as a level entered afresh; the lock and the
+    // cover flag are process statics a won level leaves set.
+    GameplayManager& openLevel(int index) {
+        GameplayManager::gameFinished = false;
+        GlobalVariables::playLoadingDepartAtTheBegining = false;
+        GameplayManager& gm = open(index);
+        // The ad policy is a long-lived controller an earlier scene brings.
+        if (!AdsHandler::Instance)
+            engine.scenes().activeScene()->createObject("AdsHandler").addComponent<AdsHandler>();
+        frames(1);
+        return gm;
+    }
+    LevelEnd& end() { return *LevelEnd::of(*GameplayManager::gameplayManager); }
+    void wait(double s) {
+        for (double t = 0; t < s - 1e-9; t += 0.05)
+            engine.step(0.05);
+    }
+    // Spells every target word not found yet; the level ends on the last.
+    void win() {
+        std::vector<std::string> words = GameplayManager::gameplayManager->targetWords;
+        for (const std::string& w : words)
+            if (std::find(finger().finishedWords.begin(), finger().finishedWords.end(), w) ==
+                finger().finishedWords.end())
+                spell(w);
+    }
+    std::string sceneName() { return engine.scenes().activeScene()->name(); }
+    int ads(std::string_view placement) { return AdsHandler::Instance->requestCount(placement); }
+    void tap(SceneObject* obj) {
+        ASSERT_NE(obj, nullptr);
+        Vec2 at;
+        ASSERT_TRUE(engine.ui().objectScreenCenter(*obj, at)) << obj->name();
+        input().pointerMoveTo(at);
+        input().pointerDownAt(at);
+        frames(1);
+        input().pointerUpAt(at);
+        frames(1);
+    }
+    SceneObject* popup(const std::string& name) { return find("Canvas/PopUps/" + name); }
+};
+
+} // namespace
+
+TEST_F(LevelEndFixture, WonLevelSavesJarProgressStarsAndTheStoryCount) {
+    struct Case {
+        const char* name;
+        bool secondary;
+        int world, level;
+        int wordMatchLevel; // -1: not written
+        const char* progressKey;
+        int progressAfter;
+    };
+    // The story count is the won level's 1-based number across worlds, so it
+    // keeps growing when world 1 starts its levels at 0 again.
+    const Case cases[] = {
+        {"first story level", false, 0, 0, 1, "LastUnlockedLevel", 1},
+        {"first level of the second world", false, 1, 0, 5, "LastUnlockedLevel", 0},
+        {"secondary game", true, 0, 0, -1, "secondgameprogress", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().deleteAll();
+        prefs().setString("FromLevelScreen", c.secondary ? "true" : "false");
+        prefs().setInt(c.secondary ? "secondgameworld" : "LastUnlockedWorld", c.world);
+        if (c.secondary) prefs().setInt("secondgameprogress", c.level);
+        prefs().setInt("BonusWordsRequired", 4);
+        prefs().setInt("BonusWordsCollected", 2);
+        GameplayManager& gm = openLevel(c.level);
+        int stars = GlobalVariables::stars;
+        if (c.world == 0) spell("eta"); // an extra word: into the jar with the level
+        win();
+        EXPECT_FALSE(popup("LevelFinishedPopup")->activeSelf()) << "opens after a short pause";
+        wait(0.55);
+        EXPECT_TRUE(popup("LevelFinishedPopup")->activeSelf());
+        EXPECT_EQ(prefs().getInt("word_match_level", -1), c.wordMatchLevel);
+        EXPECT_EQ(prefs().getInt("BonusWordsCollected"), c.world == 0 ? 3 : 2);
+        EXPECT_EQ(prefs().getInt(c.progressKey, -1), c.progressAfter);
+        if (c.world == 1 && !c.secondary)
+            EXPECT_EQ(prefs().getInt("LastUnlockedWorld"), 1) << "last level stays";
+        EXPECT_EQ(prefs().getInt("Stars"), stars + int(gm.targetWords.size()));
+        EXPECT_TRUE(GameplayManager::gameFinished) << "the popup keeps the board locked";
+    }
+}
+
+TEST_F(LevelEndFixture, RateScheduleDecidesBetweenPromptAndGameWinAd) {
+    struct Case {
+        const char* name;
+        const char* canRate;
+        int rateCounter, ratedCounter; // -1: absent
+        bool rated;
+        int level;
+        bool prompt;
+        int ratedAfter; // -1: absent
+        int gameWinAds;
+    };
+    const Case cases[] = {
+        {"rating off, early level", "NO", -1, -1, false, 0, false, -1, 0},
+        {"rating off, third level", "NO", 10, 10, false, 2, false, 10, 1},
+        {"tenth level end", "YES", 10, 10, false, 2, true, 1, 0},
+        {"counting on", "YES", 10, 4, false, 2, false, 5, 1},
+        {"fresh counter", "YES", -1, -1, false, 2, false, 1, 1},
+        {"already rated", "YES", 10, 10, true, 2, false, 11, 1},
+        {"threshold zero", "YES", 0, 3, false, 2, false, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().deleteAll();
+        prefs().setString("canRate", c.canRate);
+        if (c.rateCounter >= 0) prefs().setInt("rateCounter", c.rateCounter);
+        if (c.ratedCounter >= 0) prefs().setInt("ratedCounter", c.ratedCounter);
+        if (c.rated) prefs().setString("rateUs", "true");
+        openLevel(c.level);
+        AdsHandler::Instance->clearRequests();
+        win();
+        wait(0.55);
+        EXPECT_EQ(end().rateOpened(), c.prompt);
+        EXPECT_EQ(popup("RateUsPopup")->activeSelf(), c.prompt);
+        EXPECT_EQ(prefs().getInt("ratedCounter", -1), c.ratedAfter);
+        EXPECT_EQ(ads(AdsHandler::gameWinPlacement), c.gameWinAds);
+        if (c.prompt) {
+            // Later closes the prompt and only then asks for the advertisement.
+            tap(popup("RateUsPopup/AnimationHolder/LaterButton"));
+            EXPECT_FALSE(popup("RateUsPopup")->activeSelf());
+            EXPECT_EQ(ads(AdsHandler::gameWinPlacement), 1);
+        }
+        end().LaterClicked(); // with no prompt showing: nothing
+        EXPECT_EQ(ads(AdsHandler::gameWinPlacement), c.gameWinAds + (c.prompt ? 1 : 0));
+    }
+}
+
+TEST_F(LevelEndFixture, NextGoesHomeAndContinueGoesHomeOnlyTheFirstTime) {
+    struct Case {
+        const char* name;
+        const char* button;
+        bool continuedBefore;
+        double delay;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"next level", "HomeButton", false, LevelEnd::leaveDelay, "Home"},
+        {"next level after a continue", "HomeButton", true, LevelEnd::leaveDelay, "Home"},
+        {"first continue ever", "NextButton", false, LevelEnd::leaveDelay, "Home"},
+        {"later continue", "NextButton", true, LevelEnd::continueDelay, "Splash"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().deleteAll();
+        prefs().setString("Home_Save_Scene", "Home");
+        if (c.continuedBefore) prefs().setString("upgradeFrom", "true");
+        GlobalVariables::playLoadingDepartAtTheBegining = false;
+        GameplayManager& gm = openLevel(0);
+        win();
+        wait(1.0);
+        tap(popup(std::string("LevelFinishedPopup/AnimationHolder/") + c.button));
+        EXPECT_FALSE(GameplayManager::gameFinished);
+        EXPECT_TRUE(gm.loadingHolder->activeSelf());
+        EXPECT_TRUE(GlobalVariables::playLoadingDepartAtTheBegining);
+        const bool continued = c.continuedBefore || std::string(c.button) == "NextButton";
+        EXPECT_EQ(prefs().getString("upgradeFrom"), continued ? "true" : "");
+        wait(c.delay - 0.1);
+        EXPECT_EQ(sceneName(), "Level");
+        wait(0.25);
+        EXPECT_EQ(sceneName(), c.scene);
+    }
+}
+
+TEST_F(LevelEndFixture, PauseLocksAndAsksForItsAdEvenWhenLocked) {
+    GameplayManager& gm = openLevel(0);
+    tap(find("Canvas/TopBar/Pause"));
+    EXPECT_EQ(ads(AdsHandler::pausePlacement), 1);
+    EXPECT_TRUE(GameplayManager::gameFinished);
+    EXPECT_TRUE(popup("PausePopup")->activeSelf());
+    // Already locked: only the advertisement request.
+    end().PauseGame();
+    EXPECT_EQ(ads(AdsHandler::pausePlacement), 2);
+    tap(popup("PausePopup/AnimationHolder/ResumeButton"));
+    EXPECT_FALSE(GameplayManager::gameFinished);
+    wait(1.0);
+    EXPECT_FALSE(popup("PausePopup")->activeSelf());
+    // Unlocked again: the board takes words.
+    spell("ate");
+    EXPECT_EQ(finger().finishedWords.size(), 1u);
+    (void)gm;
+}
+
+TEST_F(LevelEndFixture, HomeDropsTheAbandonedLevelsExtraWordsFromTheJar) {
+    struct Case {
+        const char* homeSaveScene;
+        const char* expectedScene; // "" : "Menu" is missing, so the level stays
+    };
+    const Case cases[] = {{"Home", ""}, {"MainScene", "MainScene"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.homeSaveScene);
+        prefs().deleteAll();
+        prefs().setInt("BonusWordsRequired", 4);
+        prefs().setInt("BonusWordsCollected", 2);
+        prefs().setString("Home_Save_Scene", c.homeSaveScene);
+        GameplayManager& gm = openLevel(1);
+        spell("pots"); // an extra word
+        EXPECT_EQ(GlobalVariables::bonusWordsCollected, 3);
+        tap(find("Canvas/TopBar/Pause"));
+        log::Capture cap;
+        tap(popup("PausePopup/AnimationHolder/HomeButton"));
+        EXPECT_EQ(GlobalVariables::bonusWordsCollected, 2);
+        EXPECT_EQ(gm.bonusWordsCollecedOnThisLevel, 0);
+        EXPECT_TRUE(gm.clicksBlocker->activeSelf());
+        EXPECT_EQ(prefs().getInt("BonusWordsCollected"), 2) << "nothing written";
+        wait(LevelEnd::homeDelay + 0.1);
+        if (*c.expectedScene) {
+            EXPECT_EQ(sceneName(), c.expectedScene);
+        } else {
+            EXPECT_EQ(sceneName(), "Level");
+            EXPECT_TRUE(cap.contains("Can't load scene"));
+        }
+    }
+}
+
+TEST_F(LevelEndFixture, SoundButtonFlipsBothSwitchesAndTheMarker) {
+    openLevel(0);
+    SceneObject* marker = find("Canvas/TopBar/SoundButton/SoundOff");
+    ASSERT_NE(marker, nullptr);
+    for (int expected : {0, 1}) {
+        tap(find("Canvas/TopBar/SoundButton"));
+        EXPECT_EQ(prefs().getInt("SoundOn", -1), expected);
+        EXPECT_EQ(prefs().getInt("MusicOn", -1), expected);
+        EXPECT_EQ(SoundManager::musicOn, expected);
+        EXPECT_EQ(marker->activeSelf(), expected == 0);
+    }
+}
+
+TEST_F(LevelEndFixture, RewardPaysAtItsFirstStepThenFliesToTheCounters) {
+    struct Case {
+        bool secondary;
+        int keys;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 0}}) {
+        SCOPED_TRACE(c.secondary ? "secondary game" : "story");
+        prefs().deleteAll();
+        prefs().setString("FromLevelScreen", c.secondary ? "true" : "false");
+        prefs().setInt("CoinsCount", 40);
+        openLevel(0);
+        win();
+        wait(0.55);
+        auto* ca = popup("LevelFinishedPopup")->getComponent<CollectionAnimation>();
+        EXPECT_EQ(prefs().getInt("CoinsCount"), 40) << "not paid before the popup is on screen";
+        wait(LevelEndPopup::openSeconds);
+        EXPECT_EQ(prefs().getInt("CoinsCount"), 55);
+        EXPECT_EQ(prefs().getInt("KeyCount", 0), c.keys);
+        EXPECT_EQ(ca->landedCount(), 0);
+        wait(3.0);
+        EXPECT_EQ(ca->landedCount(), CollectionAnimation::coinCount + c.keys);
+        auto text = [&](const char* p) {
+            return popup(std::string("LevelFinishedPopup/AnimationHolder/") + p)->getComponent<Text>()->text;
+        };
+        EXPECT_EQ(text("Wallet/CoinsCurrent"), "55");
+        EXPECT_EQ(text("Reward/CoinsGained"), "0");
+        EXPECT_EQ(text("Reward/KeyGained"), "0");
+        EXPECT_EQ(prefs().getInt("CoinsCount"), 55) << "paid once";
+    }
+}
+
+TEST_F(LevelEndFixture, JarShowsItsFillAndEachClaimNeedsMoreAndPaysMore) {
+    prefs().setInt("BonusWordsRequired", 4);
+    prefs().setInt("BonusWordsCollected", 2);
+    prefs().setInt("BonusCoinsAmount", 5);
+    prefs().setInt("CoinsCount", 100);
+    GameplayManager& gm = openLevel(0);
+    LevelEndJar& jar = *LevelEndJar::of(gm);
+    SceneObject* p = popup("ExtraWordsPopup");
+    auto part = [&](const char* path) { return p->find(path); };
+    auto progress = [&] { return part(LevelEndJar::progressTextPath)->getComponent<Text>()->text; };
+    auto fillAmount = [&] {
+        return part(LevelEndJar::progressSpritePath)->getComponent<Image>()->fillAmount();
+    };
+    auto close = [&] {
+        tap(p->find("AnimationHolder/Background/BtnClose"));
+        EXPECT_FALSE(GameplayManager::gameFinished);
+        wait(1.0);
+    };
+
+    jar.ExtraButtonClicked();
+    wait(0.5); // opened
+    EXPECT_TRUE(GameplayManager::gameFinished);
+    EXPECT_TRUE(p->activeSelf());
+    EXPECT_FALSE(part(LevelEndJar::claimPath)->activeSelf());
+    EXPECT_EQ(progress(), "2/4");
+    EXPECT_FLOAT_EQ(fillAmount(), 0.5f);
+    close();
+
+    struct Claim {
+        int collected, pays, requiredAfter, coinsAfter;
+    };
+    const Claim claims[] = {{4, 5, 6, 105}, {6, 10, 8, 115}};
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(c.pays);
+        GlobalVariables::bonusWordsCollected = c.collected;
+        jar.ExtraButtonClicked();
+        wait(0.5);
+        EXPECT_TRUE(part(LevelEndJar::claimPath)->activeSelf());
+        EXPECT_FALSE(part(LevelEndJar::progressTextPath)->activeSelf());
+        EXPECT_FLOAT_EQ(fillAmount(), 1.0f);
+        tap(part(LevelEndJar::claimPath));
+        EXPECT_EQ(prefs().getInt("CoinsCount"), c.coinsAfter);
+        EXPECT_EQ(gm.coinsText->text, std::to_string(c.coinsAfter));
+        EXPECT_EQ(part(LevelEndJar::addCoinsTextPath)->getComponent<Text>()->text,
+                  "+" + std::to_string(c.pays));
+        EXPECT_EQ(part(LevelEndJar::addCoinsPath)->getComponent<Animator>()->currentStateName(),
+                  "AddCoinsAnimation");
+        EXPECT_EQ(prefs().getInt("BonusWordsCollected", -1), 0);
+        EXPECT_EQ(prefs().getInt("BonusWordsRequired"), c.requiredAfter);
+        EXPECT_EQ(prefs().getInt("BonusCoinsAmount"), c.pays + 5);
+        EXPECT_FALSE(part(LevelEndJar::claimPath)->activeSelf());
+        EXPECT_EQ(progress(), "0/" + std::to_string(c.requiredAfter));
+        EXPECT_FLOAT_EQ(fillAmount(), 0.0f);
+        // A second press on a button that is gone pays nothing.
+        jar.ClaimBonus();
+        EXPECT_EQ(prefs().getInt("CoinsCount"), c.coinsAfter);
+        close();
+    }
+
+    // Locked by another popup: the jar stays shut.
+    end().PauseGame();
+    jar.ExtraButtonClicked();
+    EXPECT_FALSE(p->activeSelf());
+}
+
+TEST_F(LevelEndFixture, TutorialScheduleUnlocksAidsWithOneTimeOverlays) {
+    struct Case {
+        const char* name;
+        int wordMatchLevel, secondProgress;
+        bool secondary, seenAll;
+        std::array<bool, 4> shown; // Shuffle, Hints, HandPick, ExtraWords
+        const char* message;       // "" : no overlay
+        std::array<bool, 4> arrows;
+        int i;
+    };
+    const char* shuffle = "Shuffle Unlocked. Tap on Shuffle Button to Shuffle the Letters";
+    const char* hints = "Hints Unlocked. Tap on Hints Button to Get a Hint for Remaining Words";
+    const char* extra = "Extra Words Unlocked. Tap on Extra Words Button to view And collect Reward";
+    const Case cases[] = {
+        {"new player", 0, 0, false, false, {false, false, false, false}, "", {false, false, false, false}, 0},
+        {"after two levels",
+         2,
+         0,
+         false,
+         false,
+         {true, false, false, false},
+         shuffle,
+         {false, false, true, false},
+         3},
+        {"eight levels, first start",
+         8,
+         0,
+         false,
+         false,
+         {true, true, true, true},
+         extra,
+         {true, true, true, true},
+         1},
+        {"eight levels, all seen",
+         8,
+         0,
+         false,
+         true,
+         {true, true, true, true},
+         "",
+         {false, false, false, false},
+         0},
+        {"secondary game",
+         0,
+         4,
+         true,
+         false,
+         {true, true, false, true},
+         hints,
+         {false, true, true, false},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().deleteAll();
+        prefs().setInt("word_match_level", c.wordMatchLevel);
+        prefs().setInt("secondgameprogress", c.secondProgress);
+        prefs().setString("FromLevelScreen", c.secondary ? "true" : "false");
+        prefs().setInt("HintsCount", 0);
+        if (c.seenAll)
+            for (const char* k : {"Tut1Shown", "Tut2Shown", "Tut3Shown", "Tut4Shown"})
+                prefs().setString(k, "true");
+        GameplayManager& gm = openLevel(0);
+        const Ref<SceneObject>* buttons[] = {&gm.Shuffle, &gm.Hints, &gm.HandPick, &gm.ExtraWords};
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ((*buttons[n])->activeSelf(), c.shown[size_t(n)]) << n;
+            EXPECT_EQ(find("Canvas/TutArrow" + std::to_string(n + 1))->activeSelf(), c.arrows[size_t(n)])
+                << n;
+        }
+        const bool overlay = *c.message != 0;
+        EXPECT_EQ(find("Canvas/TutBlack")->activeSelf(), overlay);
+        EXPECT_EQ(find("Canvas/TutBox")->activeSelf(), overlay);
+        if (overlay) EXPECT_EQ(find("Canvas/TutBox/TutText")->getComponent<Text>()->text, c.message);
+        EXPECT_EQ(gm.i, c.i);
+        // Only an opened hint tutorial makes sure there are hints to try.
+        EXPECT_EQ(prefs().getInt("HintsCount"), c.arrows[1] ? 3 : 0);
+    }
+}
+
+TEST_F(LevelEndFixture, UsingTheAidOnShowMarksItsTutorialSeen) {
+    struct Case {
+        int wordMatchLevel;
+        const char* key;
+        int arrow;
+    };
+    for (const Case& c : {Case{2, "Tut1Shown", 3}, Case{8, "Tut4Shown", 1}}) {
+        SCOPED_TRACE(c.key);
+        prefs().deleteAll();
+        prefs().setInt("word_match_level", c.wordMatchLevel);
+        GameplayManager& gm = openLevel(0);
+        if (c.wordMatchLevel == 8) {
+            // The jar button closes the overlay, then opens the jar.
+            tap(gm.ExtraWords.get());
+            EXPECT_TRUE(popup("ExtraWordsPopup")->activeSelf());
+        } else {
+            LevelEndTutorials::DisableAllOn(gm);
+        }
+        EXPECT_EQ(prefs().getString(c.key), "true");
+        EXPECT_FALSE(find("Canvas/TutBlack")->activeSelf());
+        EXPECT_FALSE(find("Canvas/TutBox")->activeSelf());
+        EXPECT_FALSE(find("Canvas/TutArrow" + std::to_string(c.arrow))->activeSelf());
+        int others = 0;
+        for (const char* k : {"Tut1Shown", "Tut2Shown", "Tut3Shown", "Tut4Shown"})
+            others += prefs().getString(k) == "true";
+        EXPECT_EQ(others, 1) << "only the tutorial on show";
+    }
+}
