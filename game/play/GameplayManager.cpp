@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
+#include "game/play/LevelAids.h" // --- aids ---
 #include "game/play/OfferedLetter.h"
 #include "game/play/TargetWord.h"
 #include "game/shell/AudioController.h"
@@ -324,3 +325,17 @@ void GameplayManager::PauseGame() {
 void GameplayManager::CheckForTutorials() {
     if (onCheckForTutorials) onCheckForTutorials();
 }
+
+// --- aids ---
+void GameplayManager::ShowHint() {
+    if (LevelAids* a = LevelAids::of(*this)) a->ShowHint();
+}
+
+void GameplayManager::ShuffleLetters() {
+    if (LevelAids* a = LevelAids::of(*this)) a->ShuffleLetters();
+}
+
+void GameplayManager::ShowMagic() {
+    if (LevelAids* a = LevelAids::of(*this)) a->startRoutine(a->ShowMagic(), "ShowMagic");
+}
+// --- end aids ---

@@ -106,6 +106,16 @@ class GameplayManager : public wn::Component, public LevelLists {
     void PauseGame();
     void CheckForTutorials();
 
+    // --- aids ---
+    // The buy popup (BuyHintsAndShuffles) the hint and letter-pick buttons open.
+    wn::Ref<wn::SceneObject> hintPopup;
+    // The aids live in LevelAids on this object; these are the buttons' entry points.
+    void ShowHint();
+    void ShuffleLetters();
+    // Starts the magic button's watch on the coins.
+    void ShowMagic();
+    // --- end aids ---
+
     // Shows a coin balance on both coin counters.
     void showCoins(int coins);
     // The rows of the grid in use: the single column, or both columns in order.

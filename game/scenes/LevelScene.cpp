@@ -25,6 +25,7 @@
 #include "game/play/Main.h"
 #include "game/play/OfferedLetter.h"
 #include "game/play/TargetWord.h"
+#include "game/scenes/LevelSceneAids.h" // --- aids ---
 #include "game/scenes/LevelScenePopups.h" // --- level end ---
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
@@ -427,6 +428,10 @@ void build(Scene& scene) {
     // --- level end ---
     LevelScenePopups::build(scene, root, gm);
     // --- level end ---
+
+    // --- aids ---
+    LevelSceneAids::build(scene, root, gm);
+    // --- end aids ---
 
     // The loading cover and the click blocker, over everything.
     SceneObject& cover = fill(root, "LoadingHolder");

@@ -1,0 +1,65 @@
+#include "game/play/EnableLetterPick.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneObject.h"
+#include "game/play/BuyHintsAndShuffles.h"
+#include "game/play/GameplayManager.h"
+#include "game/play/LetterPickFucntionality.h"
+#include "game/play/LevelEndTutorials.h"
+#include "game/shell/Menu.h"
+
+using namespace wn;
+
+void EnableLetterPick::start() {
+    if (!gpm) gpm = GameplayManager::gameplayManager;
+    invoke("collect", LetterPickFucntionality::collectDelay, [this] {
+        buttons = LetterPickFucntionality::collect(scene());
+        // A pick left waiting when the player walked off a level would keep
+        // the finger dead on this one with nothing on screen saying why, so the
+        // wait is picked up again here; with no hidden tile it is dropped.
+        PreferenceStore& prefs = *context().prefs;
+        if (prefs.getString("LetterPickStarted") != "true") return;
+        if (prefs.getInt("LetterPickCount", 0) > 0 && enablePickButtons()) {
+            if (Setup) Setup->setActive(true);
+        } else {
+            prefs.setString("LetterPickStarted", "false");
+        }
+    });
+}
+
+bool EnableLetterPick::enablePickButtons() {
+    continueing = true;
+    bool any = false;
+    for (Ref<LetterPickFucntionality>& b : buttons)
+        if (b && b->anim && b->anim->isInState("Empty")) {
+            b->EnableAll();
+            any = true;
+        }
+    continueing = false;
+    return any;
+}
+
+void EnableLetterPick::StartLetterPick() {
+    if (!gpm) gpm = GameplayManager::gameplayManager;
+    if (gpm) LevelEndTutorials::DisableAllOn(*gpm);
+    if (Setup && Setup->activeSelf()) Setup->setActive(false);
+    PreferenceStore& prefs = *context().prefs;
+    int picks = prefs.getInt("LetterPickCount", 0);
+    if (picks > 0) {
+        if (enablePickButtons()) {
+            if (Setup) Setup->setActive(true);
+            prefs.setString("LetterPickStarted", "true");
+        }
+    } else if (picks == 0) {
+        SceneObject* popup = Popup.get();
+        if (!popup) return;
+        if (BuyHintsAndShuffles* buy = popup->getComponent<BuyHintsAndShuffles>()) {
+            buy->HintPressed = false;
+            buy->refreshTexts();
+        }
+        popup->setActive(true);
+        if (Menu* m = popup->getComponent<Menu>()) m->setIsOpen(true);
+    }
+}
