@@ -148,9 +148,8 @@ void registerMagicButton(Scene& scene, GameplayManager& gm) {
             img->shape = Image::Shape::Circle;
             img->border = Image::Border{Color::rgb(0xfff0b8), 8};
         }
-        coinIcon(o, {0, 12}, 70);
-        Text& t = label(rect(o, "Caption", {0, -48}, {150, 44}), "+Coins", 34, Palette::coralDark);
-        (void)t;
+        coinIcon(o, {0, 20}, 62);
+        label(rect(o, "Caption", {0, -36}, {120, 40}), "Coins", 30, Palette::coralDark);
         return o;
     });
 }

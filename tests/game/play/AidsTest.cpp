@@ -377,3 +377,51 @@ TEST_F(AidsFixture, MagicButtonAppearsOnlyWhileCoinsAreLowAndOpensTheShop) {
     wait(59, 0.5);
     EXPECT_EQ(find("Canvas/MagicButton"), nullptr);
 }
+
+TEST_F(AidsFixture, UsingAnAidClosesItsTutorialOverlay) {
+    struct Case {
+        const char* button;
+        int progress; // "word_match_level": unlocks the aid's row of the schedule
+        const char* seenKey;
+        std::vector<const char*> alreadySeen;
+    };
+    const Case cases[] = {
+        {"Shuffle", 2, "Tut1Shown", {}},
+        {"Hints", 4, "Tut2Shown", {"Tut1Shown"}},
+        {"HandPick", 6, "Tut3Shown", {"Tut1Shown", "Tut2Shown"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        prefs().setInt("word_match_level", c.progress);
+        prefs().setInt("LetterPickCount", 1);
+        for (const char* k : c.alreadySeen)
+            prefs().setString(k, "true");
+        open(0);
+        wait(1.1);
+        ASSERT_TRUE(find("Canvas/TutBlack")->activeSelf());
+        tap(find(std::string("Canvas/Aids/") + c.button));
+        EXPECT_FALSE(find("Canvas/TutBlack")->activeSelf());
+        EXPECT_FALSE(find("Canvas/TutBox")->activeSelf());
+        EXPECT_EQ(prefs().getString(c.seenKey), "true");
+        wait(1.5);
+    }
+}
+
+TEST_F(AidsFixture, HintOnABonusLevelUsesBothColumnsAndSkipsSolvedWords) {
+    // Two target words only, yet a bonus level lays them out in two columns.
+    GameplayManager& gm = openWithAids(3);
+    ASSERT_TRUE(LevelLists::isBonus);
+    wait(1.5); // the bonus letters fly in under the lock
+    ASSERT_FALSE(GameplayManager::gameFinished);
+    prefs().setInt("HintsCount", 20);
+    int hidden = countIn(gm, "Empty");
+    ASSERT_GT(hidden, 0);
+    for (int n = 0; n < hidden + 1; ++n)
+        tap(gm.Hints.get());
+    EXPECT_EQ(prefs().getInt("HintsCount"), 20 - hidden);
+    EXPECT_EQ(countIn(gm, "Empty"), 0);
+    SceneObject* solved = row(gm, "ac");
+    ASSERT_NE(solved, nullptr);
+    for (int n = 0; n < solved->childCount(); ++n)
+        EXPECT_EQ(tileState(*solved->child(n)), "Solved");
+}
