@@ -25,7 +25,7 @@
 #include "game/play/Main.h"
 #include "game/play/OfferedLetter.h"
 #include "game/play/TargetWord.h"
-#include "game/scenes/LevelSceneAids.h" // --- aids ---
+#include "game/scenes/LevelSceneAids.h"   // --- aids ---
 #include "game/scenes/LevelScenePopups.h" // --- level end ---
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
