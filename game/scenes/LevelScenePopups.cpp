@@ -14,10 +14,12 @@
 #include "game/engagement/ShopManager.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/LevelEnd.h"
+#include "game/play/LevelEndDefinition.h"
 #include "game/play/LevelEndJar.h"
 #include "game/play/LevelEndPopup.h"
 #include "game/play/LevelEndTutorials.h"
 #include "game/play/LevelNumberShow.h"
+#include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuAnimations.h"
@@ -86,16 +88,16 @@ SceneObject& header(SceneObject& card, const std::string& text, float y) {
 }
 
 void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end) {
-    SceneObject& p = popup(popups, "LevelFinishedPopup", {900, 1180});
+    SceneObject& p = popup(popups, "LevelFinishedPopup", {900, 1040});
     SceneObject& card = *p.find("AnimationHolder");
-    header(card, "Level Complete!", 470);
-    SceneObject& level = rect(card, "LevelName", {0, 365}, {600, 80});
+    header(card, "Level Complete!", 420);
+    SceneObject& level = rect(card, "LevelName", {0, 318}, {600, 80});
     label(level, "Level", 56, Palette::inkSoft);
     level.addComponent<LevelNumberShow>();
 
     CollectionAnimation& ca = p.addComponent<CollectionAnimation>();
     // The wallet: coins and keys the reward flies to.
-    SceneObject& wallet = rect(card, "Wallet", {0, 235}, {760, 120});
+    SceneObject& wallet = rect(card, "Wallet", {0, 190}, {760, 120});
     panel(wallet, Color::rgb(0x2a1d40, 0.12f), Color::rgb(0x2a1d40, 0.12f), 60, false).raycastTarget = false;
     SceneObject& coinCounter = rect(wallet, "CoinCollection", {-260, 0}, {86, 86});
     coinFace(coinCounter, 86);
@@ -107,7 +109,7 @@ void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end)
     ca.TextKeyCurrent = &label(rect(wallet, "KeysCurrent", {250, 0}, {160, 90}), "0", 58, Palette::ink);
 
     // The reward: what this level pays, counting down as it flies off.
-    SceneObject& reward = rect(card, "Reward", {0, -10}, {760, 260});
+    SceneObject& reward = rect(card, "Reward", {0, -50}, {760, 260});
     panel(reward, Palette::white, Palette::cream, 48, true).raycastTarget = false;
     SceneObject& gainedCoin = rect(reward, "GainedCoin", {-200, 20}, {150, 150});
     coinFace(gainedCoin, 150);
@@ -132,11 +134,11 @@ void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end)
     key.setActive(false);
     ca.Key = key.ref();
 
-    button(card, "HomeButton", "Home", {-200, -400}, {340, 140}, Palette::coral, Palette::coralDark, [&end] {
+    button(card, "HomeButton", "Home", {-200, -360}, {340, 140}, Palette::coral, Palette::coralDark, [&end] {
         end.PlayButtonClickSound();
         end.NextLevelPressed();
     });
-    button(card, "NextButton", "Next Level", {200, -400}, {340, 140}, Palette::teal, Palette::tealDark,
+    button(card, "NextButton", "Next Level", {200, -360}, {340, 140}, Palette::teal, Palette::tealDark,
            [&end] {
                end.PlayButtonClickSound();
                end.ContinuePLaying();
@@ -288,9 +290,7 @@ void tutorialOverlay(SceneObject& root, GameplayManager& gm, LevelEndTutorials& 
     dim.raycastTarget = false; // the aid buttons stay pressable through it
     black.setActive(false);
     // Just under the aids, so the button it points at stays bright.
-    if (SceneObject* aids = root.findOptional("Aids"))
-        for (int n = 0; n < root.childCount(); ++n)
-            if (root.child(n) == aids) black.setSiblingIndex(n);
+    if (SceneObject* aids = root.findOptional("Aids")) black.setSiblingIndex(aids->siblingIndex());
     tut.tutBlack = black.ref();
 
     SceneObject& box = rect(root, "TutBox", {0, 960}, {940, 300}, {0.5f, 0});
@@ -318,6 +318,26 @@ void tutorialOverlay(SceneObject& root, GameplayManager& gm, LevelEndTutorials& 
     }
 }
 
+// The meaning of a found word, opened by tapping its row.
+void definitionPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end) {
+    SceneObject& p = popup(popups, "DefinitionPopup", {880, 700});
+    SceneObject& card = *p.find("AnimationHolder");
+    LevelEndDefinition& def = gm.object().addComponent<LevelEndDefinition>();
+    def.popup = p.ref();
+    Text& word = label(rect(card, "Word", {0, 250}, {780, 120}), "", 84, Palette::coralDark,
+                       TextAnchor::MiddleCenter, "lobster");
+    def.wordText = &word;
+    Text& body =
+        label(rect(card, "Definition", {0, 20}, {760, 320}), "", 42, Palette::ink, TextAnchor::UpperLeft);
+    body.wrap = true;
+    def.definitionText = &body;
+    button(card, "CloseButton", "Close", {0, -250}, {340, 120}, Palette::teal, Palette::tealDark,
+           [&def, &end] {
+               end.PlayButtonClickSound();
+               def.CloseDefinition();
+           });
+}
+
 // The sound button beside pause; the off marker moves onto it.
 void soundButton(SceneObject& root, GameplayManager& gm, LevelEnd& end) {
     SceneObject* bar = root.findOptional("TopBar");
@@ -327,10 +347,17 @@ void soundButton(SceneObject& root, GameplayManager& gm, LevelEnd& end) {
             end.ToggleSound();
             end.PlayButtonClickSound();
         });
-    label(rect(b.object(), "Note", {0, 0}, {100, 100}), "~", 72, Palette::white);
+    SceneObject& note = rect(b.object(), "Icon", {0, 0}, {64, 64});
+    Image& img = note.addComponent<Image>();
+    img.setSprite(MainSceneIcons::sound);
+    img.preserveAspect = true;
+    img.color = Palette::white;
+    img.raycastTarget = false;
+    // The off marker sits on the button's corner, so the speaker stays readable.
     if (SceneObject* off = gm.soundOffImageHolder.get()) {
         off->setParent(&b.object(), false);
-        off->rectTransform()->anchoredPosition = {0, 0};
+        off->rectTransform()->anchoredPosition = {38, -38};
+        off->rectTransform()->sizeDelta = {52, 52};
         off->setAsLastSibling();
     }
     // The coin counter opens the shop.
@@ -348,7 +375,7 @@ void soundButton(SceneObject& root, GameplayManager& gm, LevelEnd& end) {
 namespace LevelScenePopups {
 
 void build(Scene& scene, SceneObject& root, GameplayManager& gm) {
-    (void)scene;
+    MainSceneIcons::generate(scene.context().textures);
     SceneObject& gmObj = gm.object();
     LevelEnd& end = gmObj.addComponent<LevelEnd>();
     LevelEndJar& jar = gmObj.addComponent<LevelEndJar>();
@@ -366,6 +393,7 @@ void build(Scene& scene, SceneObject& root, GameplayManager& gm) {
     shopPopup(*popups, gm, end);
     jarPopup(*popups, gm, end, jar);
     rateMenu(*popups, end);
+    definitionPopup(*popups, gm, end);
 }
 
 } // namespace LevelScenePopups

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
 #include "game/play/LevelEnd.h"
+#include "game/play/LevelEndDefinition.h"
 #include "game/play/LevelEndJar.h"
 #include "game/play/LevelEndPopup.h"
 #include "game/play/LevelEndTutorials.h"
@@ -456,4 +457,49 @@ TEST_F(LevelEndFixture, UsingTheAidOnShowMarksItsTutorialSeen) {
             others += prefs().getString(k) == "true";
         EXPECT_EQ(others, 1) << "only the tutorial on show";
     }
+}
+
+TEST_F(LevelEndFixture, TappingAFoundWordShowsWhatItMeans) {
+    std::filesystem::create_directories(contentDir / "words");
+    std::ofstream(contentDir / "words" / "definitions.tsv") << "ate\tverb\ttook food\r\n"
+                                                               "a line without tabs\n"
+                                                               "eat\tverb\ttake in food\n"
+                                                               "eat\tverb\tuse up\n";
+    GameplayManager& gm = openLevel(0);
+    auto rowOf = [&](const std::string& w) -> SceneObject* {
+        for (SceneObject* r : gm.wordRows())
+            if (r->getComponent<TargetWord>()->word == w) return r;
+        return nullptr;
+    };
+    SceneObject* p = popup("DefinitionPopup");
+    auto text = [&](const char* path) { return p->find(path)->getComponent<Text>()->text; };
+
+    tap(rowOf("ate"));
+    EXPECT_FALSE(p->activeSelf()) << "a hidden word gives nothing away";
+    EXPECT_FALSE(GameplayManager::gameFinished);
+
+    struct Case {
+        const char* word;
+        const char* shown;
+        const char* definition;
+    };
+    const Case cases[] = {{"ate", "ATE", "verb: took food"},
+                          {"eat", "EAT", "verb: take in food\nverb: use up"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        spell(c.word);
+        wait(1.0);
+        tap(rowOf(c.word));
+        EXPECT_TRUE(p->activeSelf());
+        EXPECT_TRUE(GameplayManager::gameFinished);
+        EXPECT_EQ(text("AnimationHolder/Word"), c.shown);
+        EXPECT_EQ(text("AnimationHolder/Definition"), c.definition);
+        wait(0.5);
+        tap(p->find("AnimationHolder/CloseButton"));
+        EXPECT_FALSE(GameplayManager::gameFinished);
+        wait(1.0);
+        EXPECT_FALSE(p->activeSelf());
+    }
+    EXPECT_EQ(gm.object().getComponent<LevelEndDefinition>()->definitionOf("tea"),
+              "No definition for this word yet.");
 }
