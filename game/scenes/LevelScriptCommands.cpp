@@ -3,6 +3,7 @@
 // every target word not found yet.
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -89,6 +90,32 @@ void registerLevelScriptCommands(ScriptRunner& runner) {
                 r.frames(1);
             if (ScriptRunner::Status s = spell(r, w, message); s != ScriptRunner::Status::Ok) return s;
         }
+        return ScriptRunner::Status::Ok;
+    });
+    // `hold WORD` drags across WORD's letters and keeps the finger down (for a
+    // screenshot of the trail); `release` lifts it where it is.
+    runner.registerCommand("hold", [](ScriptRunner& r, const ScriptRunner::Line& line, std::string& message) {
+        if (line.args.size() != 2) {
+            message = "hold needs one WORD";
+            return ScriptRunner::Status::ScriptError;
+        }
+        std::vector<Vec2> points;
+        if (!letterPath(r, line.args[1], points, message)) return ScriptRunner::Status::Failed;
+        Input& in = r.engine().input();
+        in.pointerMoveTo(points.front());
+        in.pointerDownAt(points.front());
+        r.frames(1);
+        for (size_t n = 1; n < points.size(); ++n)
+            for (int k = 1; k <= 6; ++k) {
+                in.pointerMoveTo(Vec2::lerp(points[n - 1], points[n], float(k) / 6));
+                r.frames(1);
+            }
+        return ScriptRunner::Status::Ok;
+    });
+    runner.registerCommand("release", [](ScriptRunner& r, const ScriptRunner::Line&, std::string&) {
+        Input& in = r.engine().input();
+        in.pointerUpAt(in.pointerPosition());
+        r.frames(1);
         return ScriptRunner::Status::Ok;
     });
 }
