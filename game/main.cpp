@@ -140,6 +140,9 @@ int main(int argc, char** argv) {
     cfg.windowHeight = opt.height;
     cfg.seed = opt.seed;
     cfg.audioDevice = !cfg.headless;
+    // Scripts draw only when they take a screenshot: nobody watches the other frames,
+    // and software rasterising would be most of a script's run time.
+    cfg.drawEveryFrame = !opt.script.has_value();
     if (opt.dataDir) cfg.dataDir = *opt.dataDir;
 
     wn::Engine engine(cfg);

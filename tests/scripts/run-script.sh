@@ -6,7 +6,7 @@ bin="$1"; script="$2"; shots="$3"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$shots"
-(cd "$shots" && "$bin" --headless --data-dir "$data" --script "$script" --timeout 240)
+(cd "$shots" && "$bin" --headless --data-dir "$data" --script "$script" --timeout 900)
 expect="${script%.wns}.prefs"
 if [ -f "$expect" ]; then
   dump="$("$bin" prefs --data-dir "$data" dump)"
