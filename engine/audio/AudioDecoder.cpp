@@ -72,22 +72,22 @@ bool AudioDecoder::decodeWav(const void* data, size_t size, DecodedAudio& out, s
         error = SDL_GetError();
         return false;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len)) {
         error = std::string("bad WAV data (") + SDL_GetError() + ")";
         return false;
     }
-    if (spec.channels < 1 || spec.channels > kMaxChannels || spec.freq <= 0) {
+    if (wav.channels < 1 || wav.channels > kMaxChannels || wav.freq <= 0) {
         SDL_FreeWAV(buf);
         error = "unsupported WAV layout";
         return false;
     }
     // Whatever the file holds (8-bit, 24-bit, float...), keep 16-bit at its own rate and channels.
     SDL_AudioCVT cvt;
-    const int need = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                       spec.channels, spec.freq);
+    const int need =
+        SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels, wav.freq);
     if (need < 0) {
         SDL_FreeWAV(buf);
         error = std::string("unsupported WAV sample format (") + SDL_GetError() + ")";
@@ -106,10 +106,10 @@ bool AudioDecoder::decodeWav(const void* data, size_t size, DecodedAudio& out, s
         }
         bytes = size_t(cvt.len_cvt);
     }
-    const size_t frameBytes = size_t(spec.channels) * 2;
+    const size_t frameBytes = size_t(wav.channels) * 2;
     bytes -= bytes % frameBytes;
-    out.sampleRate = spec.freq;
-    out.channels = spec.channels;
+    out.sampleRate = wav.freq;
+    out.channels = wav.channels;
     out.samples.resize(bytes / 2);
     std::memcpy(out.samples.data(), work.data(), bytes);
     return true;

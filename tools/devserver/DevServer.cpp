@@ -276,20 +276,20 @@ void DevServer::setFault(std::string path, Fault fault) {
     impl_->faults[std::move(path)] = fault;
 }
 
-bool DevServer::addFault(std::string_view pathAndSpec, std::string* error) {
-    size_t eq = pathAndSpec.find('=');
+bool DevServer::addFault(std::string_view pathAndFault, std::string* error) {
+    size_t eq = pathAndFault.find('=');
     if (eq == std::string_view::npos || eq == 0) {
         if (error)
             *error =
-                "\"" + std::string(pathAndSpec) + "\": a fault is PATH=SPEC, e.g. /info.plist=delay:5000";
+                "\"" + std::string(pathAndFault) + "\": a fault is PATH=FAULT, e.g. /info.plist=delay:5000";
         return false;
     }
-    std::string path(pathAndSpec.substr(0, eq));
+    std::string path(pathAndFault.substr(0, eq));
     if (path != "*" && path[0] != '/') {
         if (error) *error = "\"" + path + "\": a fault path starts with / (or is * for every path)";
         return false;
     }
-    std::optional<Fault> fault = Fault::parse(pathAndSpec.substr(eq + 1), error);
+    std::optional<Fault> fault = Fault::parse(pathAndFault.substr(eq + 1), error);
     if (!fault) return false;
     setFault(std::move(path), *fault);
     return true;

@@ -46,8 +46,8 @@ class DevServer {
 
     // Faults by exact path ("/info.plist") or "*" for every path without its own.
     void setFault(std::string path, Fault fault);
-    // "PATH=SPEC", as the command line and the control endpoint take it.
-    bool addFault(std::string_view pathAndSpec, std::string* error = nullptr);
+    // "PATH=FAULT", as the command line and the control endpoint take it.
+    bool addFault(std::string_view pathAndFault, std::string* error = nullptr);
     void clearFaults();
 
     void setCountry(std::string code);

@@ -50,23 +50,23 @@ bool apply(std::string_view action, Fault& f, std::string* error) {
 
 } // namespace
 
-std::optional<Fault> Fault::parse(std::string_view spec, std::string* error) {
+std::optional<Fault> Fault::parse(std::string_view text, std::string* error) {
     Fault f;
-    if (spec.empty()) {
+    if (text.empty()) {
         fail(error, "an empty fault");
         return std::nullopt;
     }
     std::size_t from = 0;
     while (true) {
-        std::size_t comma = spec.find(',', from);
+        std::size_t comma = text.find(',', from);
         std::string_view action =
-            spec.substr(from, comma == std::string_view::npos ? spec.npos : comma - from);
+            text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
         if (!apply(action, f, error)) return std::nullopt;
         if (comma == std::string_view::npos) break;
         from = comma + 1;
     }
     if (int(f.status != 0) + int(f.truncate) + int(f.oversizeBytes != 0) + int(f.reset) > 1) {
-        fail(error, "\"" + std::string(spec) + "\": status, truncate, oversize and reset exclude each other");
+        fail(error, "\"" + std::string(text) + "\": status, truncate, oversize and reset exclude each other");
         return std::nullopt;
     }
     return f;

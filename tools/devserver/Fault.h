@@ -20,8 +20,8 @@ struct Fault {
     static constexpr std::size_t defaultOversizeBytes = (2u << 20) + 1;
 
     // Nullopt (with the reason) for anything that is not the syntax above.
-    static std::optional<Fault> parse(std::string_view spec, std::string* error = nullptr);
-    // The spec text back, for the server's start-up lines.
+    static std::optional<Fault> parse(std::string_view text, std::string* error = nullptr);
+    // The fault text back, for the server's start-up lines.
     std::string describe() const;
 };
 

@@ -12,13 +12,13 @@
 namespace {
 
 const char* kUsage =
-    "Usage: devserver [--root DIR] [--port N] [--country CC] [--lookup-status WORD] [--fault PATH=SPEC]...\n"
+    "Usage: devserver [--root DIR] [--port N] [--country CC] [--lookup-status WORD] [--fault PATH=FAULT]...\n"
     "\n"
     "Serves DIR (default: the repository's content/remote) on http://127.0.0.1:N (default 8765).\n"
     "\"{{server}}\" in text documents becomes the server's address. /json/ answers the IP\n"
     "geolocation lookup with status WORD (default success) and country CC (default DE; \"\" omits it).\n"
     "\n"
-    "Faults (repeatable; PATH may be * for every path), SPEC joined by commas:\n"
+    "Faults (repeatable; PATH may be * for every path), FAULT joined by commas:\n"
     "  delay:MS        answer after MS milliseconds\n"
     "  status:CODE     answer with that HTTP status\n"
     "  truncate        announce the whole body, send half, hang up\n"
@@ -26,7 +26,7 @@ const char* kUsage =
     "  reset           drop the connection with a TCP reset\n"
     "  e.g. --fault /info.plist=delay:6000   --fault '*=delay:5000'\n"
     "\n"
-    "While running: curl -d 'PATH=SPEC' http://127.0.0.1:N/_control/fault, .../_control/clear,\n"
+    "While running: curl -d 'PATH=FAULT' http://127.0.0.1:N/_control/fault, .../_control/clear,\n"
     "  curl -d IN .../_control/country, curl -d fail .../_control/lookup-status\n";
 
 } // namespace
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
             if (!(v = value("a status word"))) return 2;
             options.lookupStatus = *v;
         } else if (a == "--fault") {
-            if (!(v = value("PATH=SPEC"))) return 2;
+            if (!(v = value("PATH=FAULT"))) return 2;
             faults.push_back(*v);
         } else {
             std::cerr << "devserver: unknown option " << a << "\n" << kUsage;

@@ -84,7 +84,7 @@ TEST_F(DevServerTest, FaultsLookLikeTheFailuresTheyImitate) {
     capped.maxBytes = 1 << 20;
     capped.totalTimeout = 1;
     struct Case {
-        const char* spec;
+        const char* fault;
         long status;
         const char* errorPart; // empty: the request works
     };
@@ -95,9 +95,9 @@ TEST_F(DevServerTest, FaultsLookLikeTheFailuresTheyImitate) {
         {"delay:10", 200, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.fault);
         std::string error;
-        ASSERT_TRUE(server->addFault(std::string("/WordnestInfo.plist=") + c.spec, &error)) << error;
+        ASSERT_TRUE(server->addFault(std::string("/WordnestInfo.plist=") + c.fault, &error)) << error;
         auto req = fetch(http, server->url("/WordnestInfo.plist"), capped);
         ASSERT_TRUE(req->isDone());
         EXPECT_EQ(req->ok(), std::string(c.errorPart).empty()) << req->error();
@@ -131,7 +131,7 @@ TEST_F(DevServerTest, StopsWhileAnswersAreDelayed) {
 
 TEST(DevServerFault, Syntax) {
     struct Case {
-        const char* spec;
+        const char* fault;
         bool ok;
         const char* describe;
     };
@@ -152,9 +152,9 @@ TEST(DevServerFault, Syntax) {
         {"delay:10,", false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.fault);
         std::string error;
-        auto f = Fault::parse(c.spec, &error);
+        auto f = Fault::parse(c.fault, &error);
         EXPECT_EQ(bool(f), c.ok) << error;
         if (f) {
             EXPECT_EQ(f->describe(), c.describe);

@@ -71,20 +71,20 @@ struct Pcm {
 };
 
 ::testing::AssertionResult loadWav(const fs::path& path, Pcm& out) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len))
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len))
         return ::testing::AssertionFailure() << path << ": " << SDL_GetError();
-    const bool s16 = spec.format == AUDIO_S16LSB;
+    const bool s16 = wav.format == AUDIO_S16LSB;
     if (s16) {
         out.samples.resize(len / 2);
         std::memcpy(out.samples.data(), buf, out.samples.size() * 2);
     }
     SDL_FreeWAV(buf);
     if (!s16) return ::testing::AssertionFailure() << path << " is not 16-bit PCM";
-    out.rate = spec.freq;
-    out.channels = spec.channels;
+    out.rate = wav.freq;
+    out.channels = wav.channels;
     return ::testing::AssertionSuccess();
 }
 
