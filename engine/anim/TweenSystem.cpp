@@ -45,60 +45,42 @@ const TweenSystem::Tween* TweenSystem::find(TweenId id) const {
     return const_cast<TweenSystem*>(this)->find(id);
 }
 
+std::unique_ptr<TweenSystem::Tween> TweenSystem::targeted(Kind kind, SceneObject& object, Vec3 to,
+                                                          float duration) {
+    auto t = std::make_unique<Tween>();
+    t->kind = kind;
+    t->target = object.ref();
+    t->hasTarget = true;
+    t->duration = duration;
+    t->to = to;
+    return t;
+}
+
 TweenHandle TweenSystem::punchScale(SceneObject& object, Vec3 punch, float duration, int vibrato,
                                     float elasticity) {
     for (auto* list : {&tweens_, &pending_})
         for (auto& t : *list)
             if (!t->ended && t->kind == Kind::PunchScale && t->target.get() == &object) return {this, t->id};
-    auto t = std::make_unique<Tween>();
-    t->kind = Kind::PunchScale;
-    t->target = object.ref();
-    t->hasTarget = true;
-    t->duration = duration;
-    t->to = punch;
+    auto t = targeted(Kind::PunchScale, object, punch, duration);
     t->vibrato = std::max(1, vibrato);
     t->elasticity = clamp01(elasticity);
     return add(std::move(t));
 }
 
 TweenHandle TweenSystem::scaleTo(SceneObject& object, Vec3 scale, float duration) {
-    auto t = std::make_unique<Tween>();
-    t->kind = Kind::Scale;
-    t->target = object.ref();
-    t->hasTarget = true;
-    t->duration = duration;
-    t->to = scale;
-    return add(std::move(t));
+    return add(targeted(Kind::Scale, object, scale, duration));
 }
 
 TweenHandle TweenSystem::moveTo(SceneObject& object, Vec3 localPosition, float duration) {
-    auto t = std::make_unique<Tween>();
-    t->kind = Kind::Move;
-    t->target = object.ref();
-    t->hasTarget = true;
-    t->duration = duration;
-    t->to = localPosition;
-    return add(std::move(t));
+    return add(targeted(Kind::Move, object, localPosition, duration));
 }
 
 TweenHandle TweenSystem::moveAnchoredTo(SceneObject& object, Vec2 anchoredPosition, float duration) {
-    auto t = std::make_unique<Tween>();
-    t->kind = Kind::MoveAnchored;
-    t->target = object.ref();
-    t->hasTarget = true;
-    t->duration = duration;
-    t->to = Vec3{anchoredPosition, 0};
-    return add(std::move(t));
+    return add(targeted(Kind::MoveAnchored, object, Vec3{anchoredPosition, 0}, duration));
 }
 
 TweenHandle TweenSystem::rotateTo(SceneObject& object, Vec3 eulerDegrees, float duration) {
-    auto t = std::make_unique<Tween>();
-    t->kind = Kind::Rotate;
-    t->target = object.ref();
-    t->hasTarget = true;
-    t->duration = duration;
-    t->to = eulerDegrees;
-    return add(std::move(t));
+    return add(targeted(Kind::Rotate, object, eulerDegrees, duration));
 }
 
 TweenHandle TweenSystem::tweenFloat(float from, float to, float duration, std::function<void(float)> setter,

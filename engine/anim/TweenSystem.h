@@ -77,6 +77,8 @@ class TweenSystem {
     };
 
     TweenHandle add(std::unique_ptr<Tween> t);
+    // A tween of one object towards `to`.
+    static std::unique_ptr<Tween> targeted(Kind kind, SceneObject& object, Vec3 to, float duration);
     Tween* find(TweenId id);
     const Tween* find(TweenId id) const;
     // Reads the start value; false when the object is gone.

@@ -133,7 +133,6 @@ bool Engine::init(std::string* error) {
     ctx_.scenes = scenes_.get();
     // A new scene is laid out at once, so the first frame's taps find its buttons.
     scenes_->onSceneLoaded = [this](Scene&) { ui_->layout(*scenes_); };
-    input_->setPointerOverUiTest([this](Vec2 p) { return ui_->isOverUi(*scenes_, p); });
     ctx_.headless = config_.headless;
     return true;
 }

@@ -55,7 +55,7 @@ RoutineId RoutineList::start(Routine routine, std::string name) {
     RoutineId id = nextId_++;
     entries_.push_back({id, std::move(name), h, clock_ ? clock_->frame : 0});
     ++stepping_;
-    resumeChain(entries_.back(), h); // resumeChain never touches the entry after resuming
+    resumeChain(h); // resumeChain never touches the entry after resuming
     --stepping_;
     sweep();
     return id;
@@ -70,8 +70,7 @@ void RoutineList::anchor(Routine::Handle h) {
     }
 }
 
-void RoutineList::resumeChain(Entry& e, Routine::Handle h) {
-    (void)e;
+void RoutineList::resumeChain(Routine::Handle h) {
     for (;;) {
         h.promise().wait = WaitKind::None;
         h.resume();
@@ -116,7 +115,7 @@ bool RoutineList::ready(const Entry& e, Routine::Handle h, bool endOfFrame) cons
     return false;
 }
 
-void RoutineList::step() {
+void RoutineList::stepWaiting(bool endOfFrame) {
     ++stepping_;
     // Index loop: routines started while stepping are appended and wait their turn.
     size_t n = entries_.size();
@@ -124,27 +123,19 @@ void RoutineList::step() {
         Entry& e = entries_[i];
         if (e.cancelled || !e.handle || e.handle.done()) continue;
         Routine::Handle h = innermost(e.handle);
-        if (!ready(e, h, false)) continue;
+        if (!ready(e, h, endOfFrame)) continue;
         e.lastFrame = clock_ ? clock_->frame : 0;
-        resumeChain(e, h);
+        resumeChain(h); // may append entries: `e` is not used after this
     }
     --stepping_;
     sweep();
 }
 
+void RoutineList::step() {
+    stepWaiting(false);
+}
 void RoutineList::stepEndOfFrame() {
-    ++stepping_;
-    size_t n = entries_.size();
-    for (size_t i = 0; i < n && i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (e.cancelled || !e.handle || e.handle.done()) continue;
-        Routine::Handle h = innermost(e.handle);
-        if (!ready(e, h, true)) continue;
-        e.lastFrame = clock_ ? clock_->frame : 0;
-        resumeChain(e, h);
-    }
-    --stepping_;
-    sweep();
+    stepWaiting(true);
 }
 
 void RoutineList::sweep() {

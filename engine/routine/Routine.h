@@ -173,7 +173,8 @@ class RoutineList {
     };
     static Routine::Handle innermost(Routine::Handle h);
     // Resumes `h` (the innermost routine) and unwinds finished children into parents.
-    void resumeChain(Entry& e, Routine::Handle h);
+    void resumeChain(Routine::Handle h);
+    void stepWaiting(bool endOfFrame);
     void anchor(Routine::Handle h);
     bool ready(const Entry& e, Routine::Handle h, bool endOfFrame) const;
     void sweep();

@@ -87,11 +87,9 @@ void SceneObject::setParent(SceneObject* newParent, bool worldPositionStays) {
             log::error("Can't make " + path() + " a child of its own descendant " + newParent->path());
             return;
         }
-    Mat4 world = transform_->localToWorldMatrix();
     Vec3 worldPos = transform_->position();
     Quat worldRot = transform_->rotation();
     Vec3 worldScale = transform_->lossyScale();
-    (void)world;
 
     Scene* oldScene = scene_;
     std::unique_ptr<SceneObject> self = oldScene->detach(*this);

@@ -26,17 +26,6 @@ struct AidsFixture : PlayFixture {
         wait(1.1);
         return gm;
     }
-    // A tap through the real pointer path at the object's centre.
-    void tap(SceneObject* obj) {
-        ASSERT_NE(obj, nullptr);
-        Vec2 at;
-        ASSERT_TRUE(engine.ui().objectScreenCenter(*obj, at)) << obj->name();
-        input().pointerMoveTo(at);
-        input().pointerDownAt(at);
-        frames(1);
-        input().pointerUpAt(at);
-        frames(1);
-    }
     // Coarse steps for waits whose exact frame does not matter.
     void wait(double s, double step = 0.1) {
         for (int n = int(s / step + 0.5); n > 0; --n)

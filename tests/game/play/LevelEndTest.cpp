@@ -53,16 +53,6 @@ struct LevelEndFixture : PlayFixture {
     }
     std::string sceneName() { return engine.scenes().activeScene()->name(); }
     int ads(std::string_view placement) { return AdsHandler::Instance->requestCount(placement); }
-    void tap(SceneObject* obj) {
-        ASSERT_NE(obj, nullptr);
-        Vec2 at;
-        ASSERT_TRUE(engine.ui().objectScreenCenter(*obj, at)) << obj->name();
-        input().pointerMoveTo(at);
-        input().pointerDownAt(at);
-        frames(1);
-        input().pointerUpAt(at);
-        frames(1);
-    }
     SceneObject* popup(const std::string& name) { return find("Canvas/PopUps/" + name); }
 };
 

@@ -110,6 +110,17 @@ struct PlayFixture : ::testing::Test {
     void seconds(double s) { frames(int(s * 60 + 0.5)); }
     wn::PreferenceStore& prefs() { return engine.prefs(); }
     wn::Input& input() { return engine.input(); }
+    // A tap through the real pointer path at the object's centre.
+    void tap(wn::SceneObject* obj) {
+        ASSERT_NE(obj, nullptr);
+        wn::Vec2 at;
+        ASSERT_TRUE(engine.ui().objectScreenCenter(*obj, at)) << obj->name();
+        input().pointerMoveTo(at);
+        input().pointerDownAt(at);
+        frames(1);
+        input().pointerUpAt(at);
+        frames(1);
+    }
     wn::SceneObject* find(const std::string& path) { return engine.scenes().activeScene()->findPath(path); }
     FingerControls& finger() {
         return *engine.scenes().activeScene()->findObjectOfType<FingerControls>(true);
