@@ -3,12 +3,15 @@
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ads/CustomAdDataHandler.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/SampleScene.h"
 #include "game/scenes/SplashScreen.h"
 
 void registerGameScenes(wn::Engine& engine) {
+    // The house ads keep their list and pictures beside the store.
+    CustomAdDataHandler::persistantPath = engine.dataDir();
     // The selection screen comes first: it is the scene a reset reloads.
     engine.scenes().registerScene(MainScene::kName, MainScene::build);
     engine.scenes().registerScene(SplashScreen::kName, SplashScreen::build);
