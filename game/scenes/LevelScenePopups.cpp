@@ -22,6 +22,7 @@
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/ShopItems.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BalanceText.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuAnimations.h"
 #include "game/shell/MenuManager.h"
@@ -195,8 +196,6 @@ void shopPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end) {
     gm.coinsTextShop = &count;
 
     ShopManager& shop = p.addComponent<ShopManager>();
-    shop.coinsText = gm.coinsText;
-    shop.coinsTextShop = gm.coinsTextShop;
     ShopItems::watchVideoItem(card, shop, {0, 85});
     Text& pitch = label(rect(card, "RatePitch", {0, -70}, {740, 120}),
                         "Like the game? Tell others in the store.", 42, Palette::inkSoft);
