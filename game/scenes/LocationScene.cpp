@@ -1,4 +1,3 @@
-#include "game/ads/BannerSettings.h"
 #include "game/scenes/LocationScene.h"
 
 #include "engine/anim/Animator.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "game/ads/BannerSettings.h"
 #include "game/scenes/LocationHud.h"
 #include "game/scenes/LocationRoom.h"
 #include "game/scenes/ShellObjects.h"
