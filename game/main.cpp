@@ -4,9 +4,11 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefsCommand.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/remote/GameSettings.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/GameFonts.h"
 
 #include <charconv>
 #include <cstdio>
@@ -161,6 +163,16 @@ int main(int argc, char** argv) {
     if (!engine.init(&why)) {
         std::cerr << "wordnest: " << why << "\n";
         return 1;
+    }
+    // Without its fonts every text would be drawn blank: a broken install, said plainly.
+    if (std::vector<std::string> gone = GameFonts::missing(engine.resources().root()); !gone.empty()) {
+        std::string list;
+        for (const std::string& f : gone)
+            list += (list.empty() ? "" : ", ") + f;
+        wn::log::error("Font files missing: " + list);
+        std::cerr << "wordnest: the installation is broken, these font files are missing: " << list << "\n";
+        engine.shutdown();
+        return 3;
     }
     registerGameScenes(engine);
     std::string first = opt.scene.value_or(firstSceneName());
