@@ -4,9 +4,12 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefsCommand.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/remote/GameSettings.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/ContentFolder.h"
+#include "game/shell/GameFonts.h"
 
 #include <charconv>
 #include <cstdio>
@@ -33,7 +36,9 @@ const char* kUsage = "Usage: wordnest [options]\n"
                      "  --seed N           seed the game's randomness\n"
                      "  --window WxH       window size in pixels (default 540x960)\n"
                      "  --fullscreen       fill the screen\n"
-                     "  --frame-log FILE   at exit, write when each frame was stepped and shown\n";
+                     "  --frame-log FILE   at exit, write when each frame was stepped and shown\n"
+                     "  --setting K=V      use V for the string setting K of content/settings.json\n"
+                     "                     (e.g. adServerUrl=http://127.0.0.1:9000), repeatable\n";
 
 struct Options {
     bool help = false, version = false, headless = false, fullscreen = false;
@@ -42,6 +47,7 @@ struct Options {
     uint64_t seed = 0;
     int width = 540, height = 960;
     bool windowGiven = false;
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -95,6 +101,10 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             if (!value(v)) return "--seed needs a number";
             auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return "--seed needs a whole number";
+        } else if (a == "--setting") {
+            if (!value(v) || v.find('=') == std::string::npos || v.find('=') == 0)
+                return "--setting needs KEY=VALUE";
+            o.settings.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
         } else if (a == "--window") {
             if (!value(v) || !parseSize(v, o.width, o.height)) return "--window needs a size like 540x960";
             o.windowGiven = true;
@@ -153,6 +163,8 @@ int main(int argc, char** argv) {
         std::cerr << "wordnest: " << contentError << "\n";
         return 2;
     }
+    for (const auto& [key, value] : opt.settings)
+        GameSettings::setOverride(key, value);
 
     wn::EngineConfig cfg;
     cfg.contentDir = *content;
@@ -174,6 +186,16 @@ int main(int argc, char** argv) {
     if (!engine.init(&why)) {
         std::cerr << "wordnest: " << why << "\n";
         return 1;
+    }
+    // Without its fonts every text would be drawn blank: a broken install, said plainly.
+    if (std::vector<std::string> gone = GameFonts::missing(engine.resources().root()); !gone.empty()) {
+        std::string list;
+        for (const std::string& f : gone)
+            list += (list.empty() ? "" : ", ") + f;
+        wn::log::error("Font files missing: " + list);
+        std::cerr << "wordnest: the installation is broken, these font files are missing: " << list << "\n";
+        engine.shutdown();
+        return 3;
     }
     registerGameScenes(engine);
     std::string first = opt.scene.value_or(firstSceneName());

@@ -85,11 +85,13 @@ bool Engine::init(std::string* error) {
         wakeEvent_ = SDL_RegisterEvents(1);
         if (wakeEvent_ != uint32_t(-1)) {
             uint32_t type = wakeEvent_;
-            http_->setWakeHook([type] {
+            auto wake = [type] {
                 SDL_Event e{};
                 e.type = type;
                 SDL_PushEvent(&e);
-            });
+            };
+            http_->setWakeHook(wake);
+            ctx_.frames.setCrossThreadWake(wake);
         }
     }
 

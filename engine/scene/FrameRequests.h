@@ -22,8 +22,15 @@
 //   // (a countdown's next second): one step at that real time.
 //   context().frames.wakeIn(1.0);
 //
+//   // or override Component::wantsFrames() to say so each frame.
+//
+// Work arriving from another thread (an ad network's events) must wake the
+// sleeping loop: give its MainThreadQueue the engine's crossThreadWake():
+//   events_->wake = context().frames.crossThreadWake();
+//
 // Headless runs and Engine::step ignore all of this: every step runs fully.
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace wn {
@@ -68,7 +75,12 @@ class FrameRequests {
     void wakeAt(double realTime) { wakeAt_ = std::min(wakeAt_, realTime); }
     void wakeIn(double seconds) { wakeAt(now_ + std::max(0.0, seconds)); }
 
+    // Safe to call from any thread; wakes a sleeping loop for one step. Empty
+    // where no loop sleeps (headless, tests).
+    const std::function<void()>& crossThreadWake() const { return crossThreadWake_; }
+
     // The loop's side.
+    void setCrossThreadWake(std::function<void()> wake) { crossThreadWake_ = std::move(wake); }
     bool frameWanted() const { return frameWanted_ || *holders_ > 0; }
     int keepDrawingCount() const { return *holders_; }
     double nextWake() const { return wakeAt_; }
@@ -85,6 +97,7 @@ class FrameRequests {
     double wakeAt_ = kNever;
     double now_ = 0;
     std::shared_ptr<int> holders_ = std::make_shared<int>(0);
+    std::function<void()> crossThreadWake_;
 };
 
 } // namespace wn
