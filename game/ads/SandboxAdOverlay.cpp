@@ -54,9 +54,9 @@ void SandboxAdOverlay::update() {
     if (current_) {
         const double t = elapsed();
         const SandboxAdKind kind = current_->kind;
+        if (countdownText) countdownText->object().setActive(kind != SandboxAdKind::Interstitial);
         if (kind == SandboxAdKind::Interstitial) {
             if (closeButton) closeButton->object().setActive(t >= closeAfterSeconds);
-            if (countdownText) countdownText->setText("");
         } else {
             const double left = current_->creative.seconds - t;
             const bool over = left <= 0;
