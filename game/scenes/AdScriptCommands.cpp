@@ -5,11 +5,13 @@
 //   rewarded        the unit network has a rewarded video loaded
 //   placement NAME  the placement network reports NAME ready
 //   house           a house advertisement is prepared
+//   banner          a banner is on screen
 // It fails after 15 real seconds.
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/ads/AdsHandler.h"
+#include "game/ads/BannerState.h"
 #include "game/ads/CustomeAdDownloader.h"
 #include "game/ads/UnitAdScript.h"
 #include "game/core/SharedPreferences.h"
@@ -43,12 +45,14 @@ void registerAdScriptCommands(ScriptRunner& runner) {
                 return AdsHandler::Instance && AdsHandler::Instance->placementNetwork &&
                        AdsHandler::Instance->placementNetwork->isReady(name);
             };
+        } else if (what == "banner") {
+            ready = [] { return BannerState::showing(); };
         } else if (what == "house") {
             ready = [] {
                 return CustomeAdDownloader::instance && CustomeAdDownloader::instance->customImage;
             };
         } else {
-            message = "ads-ready needs switches, interstitial, rewarded, placement NAME or house";
+            message = "ads-ready needs switches, interstitial, rewarded, placement NAME, house or banner";
             return ScriptRunner::Status::ScriptError;
         }
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);

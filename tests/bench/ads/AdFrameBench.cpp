@@ -26,8 +26,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -53,7 +53,8 @@ void adFrames(benchmark::State& state, Server kind) {
     const std::string base = server.baseUrl();
     if (kind == Server::None) server.stop();
     GameSettings::setOverride("adServerUrl", base);
-    GameSettings::setOverride("houseAdIndexUrl", std::getenv("BENCH_HOUSE") ? base + "/ads/AdsIndex.plist" : "");
+    GameSettings::setOverride("houseAdIndexUrl",
+                              std::getenv("BENCH_HOUSE") ? base + "/ads/AdsIndex.plist" : "");
 
     wn::EngineConfig cfg;
     cfg.headless = true;
@@ -96,7 +97,8 @@ void adFrames(benchmark::State& state, Server kind) {
     state.counters["max_frame_cpu_us"] = slowestCpu;
     int answers = 0;
     if (PluginsIdSetter* ids = PluginsIdSetter::Instance) {
-        if (auto* p = dynamic_cast<SandboxPlacementNetwork*>(ids->placement())) answers += p->answersReceived();
+        if (auto* p = dynamic_cast<SandboxPlacementNetwork*>(ids->placement()))
+            answers += p->answersReceived();
         if (auto* u = dynamic_cast<SandboxUnitNetwork*>(ids->unit())) answers += u->answersReceived();
     }
     state.counters["answers"] = answers;
@@ -108,6 +110,15 @@ void adFrames(benchmark::State& state, Server kind) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(adFrames, quick, Server::Quick)->UseManualTime()->Iterations(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(adFrames, slow, Server::Slow)->UseManualTime()->Iterations(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(adFrames, none, Server::None)->UseManualTime()->Iterations(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(adFrames, quick, Server::Quick)
+    ->UseManualTime()
+    ->Iterations(1500)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(adFrames, slow, Server::Slow)
+    ->UseManualTime()
+    ->Iterations(1500)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(adFrames, none, Server::None)
+    ->UseManualTime()
+    ->Iterations(1500)
+    ->Unit(benchmark::kMicrosecond);
