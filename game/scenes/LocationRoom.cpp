@@ -27,20 +27,24 @@ enum Order { kSkyDome = -2, kClouds = -1, kFloor = 0, kShadow = 1, kWall = 2, kP
 
 std::shared_ptr<Mesh> unitMesh(const LocationPart& p) {
     switch (p.shape) {
-    case LocationPart::Shape::Box: return std::make_shared<Mesh>(Mesh::box({1, 1, 1}));
+    case LocationPart::Shape::Box:
+        return std::make_shared<Mesh>(Mesh::box({1, 1, 1}));
     case LocationPart::Shape::Cylinder:
         return std::make_shared<Mesh>(Mesh::cylinder(0.5f, 1, p.segments ? p.segments : 14));
-    case LocationPart::Shape::Wedge: return std::make_shared<Mesh>(Mesh::wedge({1, 1, 1}));
+    case LocationPart::Shape::Wedge:
+        return std::make_shared<Mesh>(Mesh::wedge({1, 1, 1}));
     case LocationPart::Shape::Sphere:
         return std::make_shared<Mesh>(Mesh::sphere(0.5f, p.segments ? p.segments : 10, 6));
-    case LocationPart::Shape::Plane: return std::make_shared<Mesh>(Mesh::plane({1, 1}));
+    case LocationPart::Shape::Plane:
+        return std::make_shared<Mesh>(Mesh::plane({1, 1}));
     }
     return nullptr;
 }
 
 // Rotation applied y, then x, then z, as the file format says.
 Quat partRotation(Vec3 deg) {
-    return Quat::axisAngle({0, 1, 0}, deg.y) * Quat::axisAngle({1, 0, 0}, deg.x) * Quat::axisAngle({0, 0, 1}, deg.z);
+    return Quat::axisAngle({0, 1, 0}, deg.y) * Quat::axisAngle({1, 0, 0}, deg.x) *
+           Quat::axisAngle({0, 0, 1}, deg.z);
 }
 
 MeshRenderer& addPart(SceneObject& parent, const LocationPart& p, const std::string& name, int order) {
@@ -95,7 +99,9 @@ void buildSky(Scene& scene, const LocationData& d) {
     auto dome = std::make_shared<Mesh>(Mesh::sphere(1, 16, 8));
     for (MeshTriangle& t : dome->triangles) {
         std::swap(t.b, t.c); // seen from inside
-        float y = (dome->positions[size_t(t.a)].y + dome->positions[size_t(t.b)].y + dome->positions[size_t(t.c)].y) / 3;
+        float y = (dome->positions[size_t(t.a)].y + dome->positions[size_t(t.b)].y +
+                   dome->positions[size_t(t.c)].y) /
+                  3;
         // The room is seen from above, so the sky shows below the horizon: blue
         // just under it, fading to the warm haze further down.
         t.color = Color::lerp(d.skyTop, d.skyBottom, clamp01((-y - 0.12f) * 2.0f));
@@ -149,7 +155,7 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
 
     SceneObject& room = scene.createObject("Room");
     for (const LocationPart& p : d.room) {
-        int order = p.kind == LocationPart::Kind::Floor  ? kFloor
+        int order = p.kind == LocationPart::Kind::Floor   ? kFloor
                     : p.kind == LocationPart::Kind::Light ? kCeiling
                                                           : kWall;
         MeshRenderer& m = addPart(room, p, p.name, order);
@@ -190,7 +196,7 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
 
     SceneObject& shine = scene.createObject("CleanSparkles");
     shine.transform().setPosition(d.camera.target);
-    ParticleSystem& sparkle = shine.addComponent<ParticleSystem>(); 
+    ParticleSystem& sparkle = shine.addComponent<ParticleSystem>();
     sparkle.settings = sparkleSettings(Color::rgb(0xfff2c2));
     sparkle.settings.bursts = {{0, 90}};
     sparkle.settings.spawnRadius = 3;
@@ -259,7 +265,8 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     cam.clearColor = d.skyBottom;
     cam.farClip = 300;
     cam.nearClip = 0.2f;
-    const float aspect = float(scene.context().screenWidth) / float(std::max(1, scene.context().screenHeight));
+    const float aspect =
+        float(scene.context().screenWidth) / float(std::max(1, scene.context().screenHeight));
     // Tablets are wider: they get the wider field of view so the room still fills the height.
     cam.fieldOfView = aspect > 0.7f ? d.camera.tablet_fov : d.camera.fov;
     OrbitCamera& orbit = camObj.addComponent<OrbitCamera>();

@@ -107,8 +107,11 @@ void drad_drop_system_activate::Drag_picture(wn::Vec2 screen) {
 
 void drad_drop_system_activate::putPictureBack() {
     if (!draggable_pic) return;
-    if (wn::RectTransform* rt = draggable_pic->rectTransform()) rt->anchoredPosition = draggable_pic_initial_pos;
-    else draggable_pic->transform().setLocalPosition({draggable_pic_initial_pos.x, draggable_pic_initial_pos.y, 0});
+    if (wn::RectTransform* rt = draggable_pic->rectTransform())
+        rt->anchoredPosition = draggable_pic_initial_pos;
+    else
+        draggable_pic->transform().setLocalPosition(
+            {draggable_pic_initial_pos.x, draggable_pic_initial_pos.y, 0});
 }
 
 void drad_drop_system_activate::Drop_pos() {
@@ -116,7 +119,9 @@ void drad_drop_system_activate::Drop_pos() {
     if (context().ui) context().ui->ensureLayout(*draggable_pic);
     wn::Vec2 a = screenOf(*draggable_pic), b = screenOf(*drop_position);
     distance = std::hypot(a.x - b.x, a.y - b.y);
-    if (distance >= kDropRadius) {
+    // The canvas conversions leave a few millionths of a pixel of noise; a
+    // drop that lands on the 100 px ring counts as on the ring.
+    if (distance >= kDropRadius - 1e-3f) {
         putPictureBack();
         return;
     }
@@ -150,7 +155,8 @@ void drad_drop_system_activate::Drop_pos() {
     if (price < 1 || price > 5) return;
     wn::Resources* res = context().resources;
     for (int k = 1; k <= price; ++k) {
-        wn::SceneObject* obj = res && Parentanimation ? res->instantiate("KeyPrefab", *Parentanimation) : nullptr;
+        wn::SceneObject* obj =
+            res && Parentanimation ? res->instantiate("KeyPrefab", *Parentanimation) : nullptr;
         keySlot(k) = obj ? obj->ref() : wn::Ref<wn::SceneObject>();
         if (obj) obj->setActive(false);
     }
@@ -217,9 +223,9 @@ void drad_drop_system_activate::update() {
         if (len > 0) {
             wn::Vec2 move = len <= step ? d : d * (step / len);
             if (wn::RectTransform* rt = moving->rectTransform())
-                rt->anchoredPosition = rt->anchoredPosition +
-                                       (wn::UiSystem::screenToCanvas(*moving, p + move) -
-                                        wn::UiSystem::screenToCanvas(*moving, p));
+                rt->anchoredPosition =
+                    rt->anchoredPosition + (wn::UiSystem::screenToCanvas(*moving, p + move) -
+                                            wn::UiSystem::screenToCanvas(*moving, p));
             p = p + move;
             len = std::hypot(target.x - p.x, target.y - p.y);
         }
