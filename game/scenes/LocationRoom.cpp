@@ -15,6 +15,7 @@
 #include "game/story/OrbitCamera.h"
 #include "game/story/RoomLights.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -96,12 +97,14 @@ ParticleSettings sparkleSettings(Color tint) {
 void buildSky(Scene& scene, const LocationData& d) {
     SceneObject& sky = scene.createObject("Sky");
     // A dome seen from inside (its faces turned inwards), shaded by height.
-    auto dome = std::make_shared<Mesh>(Mesh::sphere(1, 16, 8));
+    auto dome = std::make_shared<Mesh>(Mesh::sphere(1, 24, 12));
     for (MeshTriangle& t : dome->triangles) {
         std::swap(t.b, t.c); // seen from inside
-        float y = (dome->positions[size_t(t.a)].y + dome->positions[size_t(t.b)].y +
-                   dome->positions[size_t(t.c)].y) /
-                  3;
+        // Both halves of a band's quad take the band's middle height, so the
+        // gradient runs in even rings instead of zig-zag facets.
+        float ya = dome->positions[size_t(t.a)].y, yb = dome->positions[size_t(t.b)].y,
+              yc = dome->positions[size_t(t.c)].y;
+        float y = (std::min({ya, yb, yc}) + std::max({ya, yb, yc})) / 2;
         // The room is seen from above, so the sky shows below the horizon: blue
         // just under it, fading to the warm haze further down.
         t.color = Color::lerp(d.skyTop, d.skyBottom, clamp01((-y - 0.12f) * 2.0f));
