@@ -124,8 +124,10 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     dd.coins_text = &keys;
     dd.CollectionGameobject = counter.ref();
 
-    SceneObject& title = rect(hud, "Title", {0, -245}, {700, 80}, {0.5f, 1});
-    label(title, d.title, 58, Palette::white).shadow = Text::Shadow{Color{0, 0, 0, 0.35f}, {0, -4}};
+    SceneObject& title = rect(hud, "Title", {0, -250}, {480, 84}, {0.5f, 1});
+    Image& pill = panel(title, Palette::ink.withAlpha(0.55f), Palette::ink.withAlpha(0.55f), 42, false);
+    pill.raycastTarget = false;
+    label(fill(title, "Text"), d.title, 52, Palette::cream).raycastTarget = false;
 
     button(hud, "MenuButton", "Menu", {-150, -120}, {220, 100}, Palette::teal, Palette::tealDark,
            [&gm] { gm.Menu_scene(); }, {1, 1});

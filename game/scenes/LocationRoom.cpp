@@ -272,6 +272,11 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
         float(scene.context().screenWidth) / float(std::max(1, scene.context().screenHeight));
     // Tablets are wider: they get the wider field of view so the room still fills the height.
     cam.fieldOfView = aspect > 0.7f ? d.camera.tablet_fov : d.camera.fov;
+    // Taller phones than 9:16 keep the 9:16 width of view, so the room's sides stay on screen.
+    constexpr float kPhoneAspect = 9.0f / 16.0f;
+    if (aspect < kPhoneAspect)
+        cam.fieldOfView = 2 * std::atan(std::tan(cam.fieldOfView * 0.5f * kDegToRad) * kPhoneAspect / aspect) /
+                          kDegToRad;
     OrbitCamera& orbit = camObj.addComponent<OrbitCamera>();
     orbit.target = target.ref();
     orbit.smoothing = d.camera.smoothing;
