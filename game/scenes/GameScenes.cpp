@@ -4,6 +4,7 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/LocationScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/SampleScene.h"
 #include "game/scenes/SplashScreen.h"
@@ -14,12 +15,15 @@ void registerGameScenes(wn::Engine& engine) {
     engine.scenes().registerScene(SplashScreen::kName, SplashScreen::build);
     engine.scenes().registerScene(SampleScene::kName, SampleScene::build);
     engine.scenes().registerScene(LevelScene::kName, LevelScene::build);
+    LocationScene::registerAll(engine);
 }
 
 void registerLevelScriptCommands(wn::ScriptRunner& runner);
+void registerStoryScriptCommands(wn::ScriptRunner& runner);
 
 void registerGameScriptCommands(wn::ScriptRunner& runner) {
     registerLevelScriptCommands(runner);
+    registerStoryScriptCommands(runner);
 }
 
 std::string firstSceneName() {
