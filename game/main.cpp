@@ -4,8 +4,11 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefsCommand.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/remote/GameSettings.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/GameFonts.h"
 
 #include <charconv>
 #include <cstdio>
@@ -29,7 +32,9 @@ const char* kUsage = "Usage: wordnest [options]\n"
                      "  --scene NAME       start on this scene\n"
                      "  --seed N           seed the game's randomness\n"
                      "  --window WxH       window size in pixels (default 540x960)\n"
-                     "  --fullscreen       fill the screen\n";
+                     "  --fullscreen       fill the screen\n"
+                     "  --setting K=V      use V for the string setting K of content/settings.json\n"
+                     "                     (e.g. adServerUrl=http://127.0.0.1:9000), repeatable\n";
 
 struct Options {
     bool help = false, version = false, headless = false, fullscreen = false;
@@ -37,6 +42,7 @@ struct Options {
     double timeout = 300;
     uint64_t seed = 0;
     int width = 540, height = 960;
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -84,6 +90,10 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             if (!value(v)) return "--seed needs a number";
             auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return "--seed needs a whole number";
+        } else if (a == "--setting") {
+            if (!value(v) || v.find('=') == std::string::npos || v.find('=') == 0)
+                return "--setting needs KEY=VALUE";
+            o.settings.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
         } else if (a == "--window") {
             if (!value(v) || !parseSize(v, o.width, o.height)) return "--window needs a size like 540x960";
         } else
@@ -133,6 +143,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    for (const auto& [key, value] : opt.settings)
+        GameSettings::setOverride(key, value);
+
     wn::EngineConfig cfg;
     cfg.headless = opt.headless || opt.script.has_value();
     cfg.fullscreen = opt.fullscreen;
@@ -150,6 +163,16 @@ int main(int argc, char** argv) {
     if (!engine.init(&why)) {
         std::cerr << "wordnest: " << why << "\n";
         return 1;
+    }
+    // Without its fonts every text would be drawn blank: a broken install, said plainly.
+    if (std::vector<std::string> gone = GameFonts::missing(engine.resources().root()); !gone.empty()) {
+        std::string list;
+        for (const std::string& f : gone)
+            list += (list.empty() ? "" : ", ") + f;
+        wn::log::error("Font files missing: " + list);
+        std::cerr << "wordnest: the installation is broken, these font files are missing: " << list << "\n";
+        engine.shutdown();
+        return 3;
     }
     registerGameScenes(engine);
     std::string first = opt.scene.value_or(firstSceneName());

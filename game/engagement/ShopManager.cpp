@@ -1,9 +1,11 @@
 #include "game/engagement/ShopManager.h"
 
 #include "engine/anim/TweenSystem.h"
+#include "engine/net/Reachability.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsHandler.h"
 #include "game/core/FlagMarker.h"
 #include "game/core/SharedPreferences.h"
 #include "game/core/Wallet.h"
@@ -15,7 +17,6 @@
 void ShopManager::start() {
     if (wn::SceneObject* holder = addCoinsAnimationHolder.get())
         if (wn::SceneObject* t = holder->find(coinsTextPath)) CoinsGainedText = t->getComponent<wn::Text>();
-    awailableCoins = Wallet(*context().prefs).coins();
 }
 
 void ShopManager::AddCoinsAnimation() {
@@ -35,17 +36,22 @@ wn::Routine ShopManager::coinsAnimation() {
         AudioController::Instance->PlaySfxSound(SoundsNames::Sound::claimExtraCoins);
     co_await wn::waitSeconds(showSeconds);
     const std::string& sceneName = scene().name();
-    if (sceneName == selectionScene) {
-        if (refreshStarsAndCoins) refreshStarsAndCoins();
-    } else if (sceneName == levelScene) {
-        awailableCoins = Wallet(*context().prefs).coins();
-        if (coinsText) coinsText->setText(std::to_string(awailableCoins));
-        if (coinsTextShop) coinsTextShop->setText(std::to_string(awailableCoins));
-    }
+    if (sceneName == selectionScene && refreshStarsAndCoins) refreshStarsAndCoins();
     if (wn::SceneObject* holder = addCoinsAnimationHolder.get()) holder->setActive(false);
 }
 
 void ShopManager::RateBtnClicked() {
     StoreLink::open(context(), context().prefs->getString(SharedPreferences::packageURL));
     context().prefs->setString(SharedPreferences::rateUs, FlagMarker::True);
+}
+
+void ShopManager::RequestCoinVideo() {
+    if (AudioController::Instance) AudioController::Instance->PlaySfxSound(SoundsNames::Sound::ButtonClick);
+    if (!context().reachability || !context().reachability->isReachable()) return;
+    if (!AdsHandler::Instance) return;
+    // The payout runs later, on the main loop, when a network reports the video
+    // watched; it must not hold on to this screen, which may be gone by then.
+    wn::PreferenceStore* prefs = context().prefs;
+    AdsHandler::Instance->ShowRewardedAds(
+        [prefs] { Wallet(*prefs).add(WalletCounter::Coins, coinVideoReward); });
 }

@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ads/CustomAdDataHandler.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LocationScene.h"
 #include "game/scenes/MainScene.h"
@@ -10,6 +11,8 @@
 #include "game/scenes/SplashScreen.h"
 
 void registerGameScenes(wn::Engine& engine) {
+    // The house ads keep their list and pictures beside the store.
+    CustomAdDataHandler::persistantPath = engine.dataDir();
     // The selection screen comes first: it is the scene a reset reloads.
     engine.scenes().registerScene(MainScene::kName, MainScene::build);
     engine.scenes().registerScene(SplashScreen::kName, SplashScreen::build);

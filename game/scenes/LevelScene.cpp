@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/ads/BannerSettings.h"
 #include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/AnimEvents.h"
@@ -29,6 +30,7 @@
 #include "game/scenes/LevelScenePopups.h" // --- level end ---
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BalanceText.h"
 #include "game/shell/MenuManager.h"
 
 #include <algorithm>
@@ -224,6 +226,7 @@ SceneObject& topBar(SceneObject& root, GameplayManager& gm) {
     ci.border = Image::Border{Color::rgb(0xfff0b8), 5};
     SceneObject& ct = rect(coins, "CoinsText", {38, 0}, {150, 90});
     gm.coinsText = &label(ct, "0", 56, Palette::cream);
+    BalanceText::attach(*gm.coinsText, WalletCounter::Coins);
     return bar;
 }
 
@@ -377,6 +380,7 @@ void build(Scene& scene) {
     gm.Shuffle->rectTransform()->anchorMin = gm.Shuffle->rectTransform()->anchorMax = {0.5f, 0};
     gm.Shuffle->rectTransform()->anchoredPosition = {-410, 200};
     gm.Hints = aidButton(aids, "Hints", "Hint", {0, 0}, &gm.hintAmountText).ref();
+    BalanceText::attach(*gm.hintAmountText, WalletCounter::Hints);
     gm.Hints->rectTransform()->anchorMin = gm.Hints->rectTransform()->anchorMax = {0.5f, 0};
     gm.Hints->rectTransform()->anchoredPosition = {410, 200};
     gm.HandPick = aidButton(aids, "HandPick", "Pick", {0, 0}, nullptr).ref();
@@ -432,6 +436,14 @@ void build(Scene& scene) {
     // --- aids ---
     LevelSceneAids::build(scene, root, gm);
     // --- end aids ---
+
+    // The level wants the bottom banner; while one shows, the playing field
+    // moves up out of its strip.
+    BannerSettings& banner = scene.createObject("BannerSettings").addComponent<BannerSettings>();
+    banner.Show = true;
+    banner.lift = {praiseAnchor.ref(), stripAnchor.ref(), circle.ref(), letters.ref(),
+                   gm.Shuffle,         gm.Hints,          gm.HandPick,  gm.ExtraWords};
+    banner.shrink = {board.ref()};
 
     // The loading cover and the click blocker, over everything.
     SceneObject& cover = fill(root, "LoadingHolder");

@@ -24,7 +24,8 @@ void OrbitCamera::start() {
 
 wn::Vec3 OrbitCamera::offsetFor(float yaw, float pitch) const {
     float y = yaw * wn::kDegToRad, p = pitch * wn::kDegToRad;
-    return {-std::sin(y) * std::cos(p) * distance_, std::sin(p) * distance_, -std::cos(y) * std::cos(p) * distance_};
+    return {-std::sin(y) * std::cos(p) * distance_, std::sin(p) * distance_,
+            -std::cos(y) * std::cos(p) * distance_};
 }
 
 void OrbitCamera::orbitBy(wn::Vec2 d) {
@@ -64,9 +65,11 @@ void OrbitCamera::lateUpdate() {
     float angle = std::acos(cosA);
     wn::Vec3 dir;
     float s = smoothing;
-    if (angle < 1e-4f) dir = wn::Vec3::lerp(df, dt, s);
+    if (angle < 1e-4f)
+        dir = wn::Vec3::lerp(df, dt, s);
     else
-        dir = df * (std::sin((1 - s) * angle) / std::sin(angle)) + dt * (std::sin(s * angle) / std::sin(angle));
+        dir =
+            df * (std::sin((1 - s) * angle) / std::sin(angle)) + dt * (std::sin(s * angle) / std::sin(angle));
     wn::Vec3 offset = dir.normalized() * wn::lerp(lf, lt, s);
     transform().setPosition(t + offset);
     transform().setRotation(wn::Quat::lookRotation(t - transform().position()));

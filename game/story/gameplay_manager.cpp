@@ -36,7 +36,8 @@ void gameplay_manager::update() {
     if (!cam) return;
     wn::RaycastHit hit;
     wn::Ray ray = cam->screenPointToRay(in->pointerPosition());
-    if (!wn::Physics3D::raycast(scene(), ray, std::numeric_limits<float>::infinity(), layer_collision, hit)) return;
+    if (!wn::Physics3D::raycast(scene(), ray, std::numeric_limits<float>::infinity(), layer_collision, hit))
+        return;
     wn::SceneObject* obj = hit.object();
     if (!obj) return;
     for (size_t i = 0; i < tags.size(); ++i) {
