@@ -34,8 +34,10 @@ void LocationScene::build(wn::Scene& scene) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        if (!in && !in.eof()) fault = file + ": unreadable";
-        else data = LocationFile::parse(ss.str(), file, fault);
+        if (!in && !in.eof())
+            fault = file + ": unreadable";
+        else
+            data = LocationFile::parse(ss.str(), file, fault);
     }
     if (!data) {
         wn::log::error("Location not opened: " + fault);
