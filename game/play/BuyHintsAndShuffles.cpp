@@ -23,6 +23,7 @@ void BuyHintsAndShuffles::awake() {
 }
 
 void BuyHintsAndShuffles::onEnable() {
+    bought_ = false;
     refreshTexts();
 }
 
@@ -39,8 +40,13 @@ void BuyHintsAndShuffles::BuyShuffleorHints(int btnNumber) {
     if (btnNumber >= 1 && btnNumber <= 3) {
         size_t k = size_t(btnNumber - 1);
         int price = HintPressed ? prices1[k] : prices2[k];
+        // One purchase per opening: the popup closes after it, and a second
+        // tap while it goes must not buy again (nor the other goods, once the
+        // close has reset HintPressed).
+        if (bought_) return;
         Wallet wallet(*context().prefs);
         if (wallet.trySpend(WalletCounter::Coins, price)) {
+            bought_ = true;
             wallet.add(HintPressed ? WalletCounter::Hints : WalletCounter::LetterPicks, packAmounts[k]);
             log::info(std::string("Bought ") + (HintPressed ? hintTextForText[k] : shuffleTextForText[k]) +
                       " for " + std::to_string(price) + " coins");

@@ -41,4 +41,6 @@ class BuyHintsAndShuffles : public wn::Component {
 
   private:
     void showEnoughCoinsPopup();
+
+    bool bought_ = false;
 };

@@ -56,18 +56,20 @@ void LevelEndJar::ExtraButtonClicked() {
     GameplayManager* g = gm();
     if (LevelEndTutorials* tut = g ? LevelEndTutorials::of(*g) : nullptr)
         if (tut->overlayShowing()) tut->DisableAll();
-    if (GameplayManager::gameFinished) return;
+    if (GameplayManager::inputLocked()) return;
     if (!extraWordsPopup) {
         log::error("LevelEndJar: the jar popup is missing");
         return;
     }
     GameplayManager::gameFinished = true;
+    bool opened = true;
     if (MenuManager::Instance)
-        MenuManager::Instance->ShowPopUpMenu(extraWordsPopup.get());
+        opened = MenuManager::Instance->ShowPopUpMenu(extraWordsPopup.get());
     else
         extraWordsPopup->setActive(true);
-    // The menu stack refuses a second popup; then the screen must not stay locked.
-    if (!extraWordsPopup->activeSelf()) {
+    // The menu stack refuses a second popup (or one asked for while another
+    // is closing); then the screen must not stay locked.
+    if (!opened) {
         GameplayManager::gameFinished = false;
         return;
     }

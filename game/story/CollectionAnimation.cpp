@@ -37,8 +37,13 @@ bool CollectionAnimation::secondaryGame() const {
 void CollectionAnimation::onEnable() {
     // Every showing starts from the wallet as it is now.
     if (secondaryGame() && TextKeyGained) TextKeyGained->setText("0");
-    GainedCoins = rewardCoins;
-    GainedKeys = rewardKeys;
+    GainedCoins = replay ? 0 : rewardCoins;
+    GainedKeys = replay ? 0 : rewardKeys;
+    if (ReplayNote) ReplayNote->setActive(replay);
+    for (const wn::Ref<wn::SceneObject>& o : {GainedCoinImg, GainedKeyImg})
+        if (o) o->setActive(!replay);
+    for (wn::Text* t : {TextCoinsGained, TextKeyGained})
+        if (t) t->object().setActive(!replay);
     Wallet wallet(*context().prefs);
     CurrentCoins = wallet.coins();
     Currentkeys = wallet.keys();
@@ -65,6 +70,7 @@ void CollectionAnimation::Startanimating() {
     }
     started_ = true;
     if (anim) anim->play("Buttons");
+    if (replay) return; // nothing to pay, nothing to fly
     startRoutine(Animation(), "Animation");
 }
 

@@ -44,6 +44,10 @@ class CollectionAnimation : public wn::Component {
     std::int32_t GainedCoins = 0;
     std::int32_t GainedKeys = 0;
     wn::Animator* anim = nullptr;
+    // Set by the level end before the popup opens: a level won before pays
+    // nothing, and the popup says so with ReplayNote instead of the reward.
+    bool replay = false;
+    wn::Ref<wn::SceneObject> ReplayNote;
 
     // Looks: how far a flight bows sideways (a fraction of its length) and how
     // much a sprite swells at mid-flight. Zero for a straight, flat flight.
