@@ -17,7 +17,6 @@
 #include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/AnimEvents.h"
-#include "game/play/CameraScreenHandler.h"
 #include "game/play/FingerControls.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/LevelNumberShow.h"
@@ -30,6 +29,7 @@
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BalanceText.h"
+#include "game/shell/CameraScreenHandler.h"
 #include "game/shell/MenuManager.h"
 
 #include <algorithm>
