@@ -4,6 +4,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/core/Wallet.h"
 #include "game/play/GameplayManager.h"
 #include "game/shell/AudioController.h"
@@ -19,6 +20,10 @@ void playSfx(SoundsNames::Sound s) {
 } // namespace
 
 void BuyHintsAndShuffles::awake() {
+    const Economy& e = Economy::current();
+    packAmounts = e.packAmounts;
+    prices1 = e.hintPrices;
+    prices2 = e.letterPickPrices;
     if (!gpm) gpm = GameplayManager::gameplayManager;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/core/Wallet.h"
 #include "game/play/BuyHintsAndShuffles.h"
 #include "game/play/GameplayManager.h"
@@ -138,7 +139,8 @@ Routine LevelAids::ShuffleRoutine() {
 }
 
 Routine LevelAids::ShowMagic() {
-    co_await waitUntil([this] { return Wallet(*context().prefs).coins() < magicCoinsBelow; });
+    co_await waitUntil(
+        [this] { return Wallet(*context().prefs).coins() < Economy::current().magicButtonBelowCoins; });
     co_await waitSeconds(magicDelay);
     // Not over a popup or a locked board: it appears once the screen is free.
     if (GameplayManager::inputLocked()) co_await waitUntil([] { return !GameplayManager::inputLocked(); });

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/core/Keys.h"
 #include "game/core/Wallet.h"
 #include "game/levels/GlobalVariables.h"
@@ -90,8 +91,8 @@ void LevelEndJar::ClaimBonus() {
         if (Text* tx = t->getComponent<Text>()) tx->setText("+" + std::to_string(paid));
 
     GlobalVariables::bonusWordsCollected = 0;
-    GlobalVariables::bonusWordsRequired += requiredStep;
-    GlobalVariables::bonusCoinsAmount += coinsStep;
+    GlobalVariables::bonusWordsRequired += Economy::current().jarRequiredStep;
+    GlobalVariables::bonusCoinsAmount += Economy::current().jarCoinsStep;
     prefs.setInt(Keys::BonusWordsCollected, GlobalVariables::bonusWordsCollected);
     prefs.setInt(Keys::BonusWordsRequired, GlobalVariables::bonusWordsRequired);
     prefs.setInt(Keys::BonusCoinsAmount, GlobalVariables::bonusCoinsAmount);

@@ -2,13 +2,17 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/Economy.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/SampleScene.h"
 #include "game/scenes/SplashScreen.h"
 
 void registerGameScenes(wn::Engine& engine) {
+    // The economy's numbers, read once before any screen pays or charges.
+    Economy::install(Economy::load((engine.resources().root() / "economy.json").string()));
     // The selection screen comes first: it is the scene a reset reloads.
     engine.scenes().registerScene(MainScene::kName, MainScene::build);
     engine.scenes().registerScene(SplashScreen::kName, SplashScreen::build);

@@ -1,7 +1,8 @@
 #pragma once
-// The reward of a won word level, paid with a show: fifteen coins fly one
-// after another from the reward area to the coin counter while the counter
-// counts up and the "gained" number counts down; in story mode a key follows
+// The reward of a won word level (the economy's level reward, 15 coins and a
+// key as shipped), paid with a show: fifteen coins fly one after another from
+// the reward area to the coin counter while the counter counts up and the
+// "gained" number counts down; in story mode a key follows
 // to the key counter. The reward is written to the store at the very first
 // step, so a player who leaves the popup early loses only the show.
 //
@@ -21,8 +22,6 @@ class Text;
 class CollectionAnimation : public wn::Component {
   public:
     static constexpr int coinCount = 15;
-    static constexpr std::int32_t rewardCoins = 15;
-    static constexpr std::int32_t rewardKeys = 1;
     static constexpr double coinInterval = 0.1;
 
     wn::Ref<wn::SceneObject> Key;

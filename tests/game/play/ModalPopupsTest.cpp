@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
+#include "game/core/Economy.h"
 #include "game/play/LevelAids.h"
 #include "game/play/LevelEnd.h"
 #include "game/play/LevelEndTutorials.h"
@@ -111,14 +112,14 @@ TEST_F(ModalPopups, ALevelEndThatFindsAPopupOpenClosesItAndPaysOnce) {
         EXPECT_FALSE(shown(c.popup));
         ASSERT_TRUE(shown("LevelFinishedPopup"));
         wait(3.0);
-        EXPECT_EQ(prefs().getInt("CoinsCount"), 40 + CollectionAnimation::rewardCoins);
-        EXPECT_EQ(prefs().getInt("KeyCount"), 2 + CollectionAnimation::rewardKeys);
+        EXPECT_EQ(prefs().getInt("CoinsCount"), 40 + Economy::current().levelRewardCoins);
+        EXPECT_EQ(prefs().getInt("KeyCount"), 2 + Economy::current().levelRewardKeys);
         EXPECT_EQ(prefs().getInt("LastUnlockedLevel"), 1);
         // The popup's buttons answer: the player is not trapped.
         tap(popup("LevelFinishedPopup/AnimationHolder/HomeButton"));
         EXPECT_TRUE(gm.loadingHolder->activeSelf());
         wait(1.5);
-        EXPECT_EQ(prefs().getInt("CoinsCount"), 40 + CollectionAnimation::rewardCoins) << "paid once";
+        EXPECT_EQ(prefs().getInt("CoinsCount"), 40 + Economy::current().levelRewardCoins) << "paid once";
     }
 }
 
@@ -255,7 +256,8 @@ TEST_F(ModalPopups, AReplayedLevelPaysNothingAndSaysSo) {
     };
     const Case cases[] = {
         {"replay of level 1", 0, 0, 0, 5},
-        {"the player's next level", 2, CollectionAnimation::rewardCoins, CollectionAnimation::rewardKeys, 3},
+        {"the player's next level", 2, Economy::current().levelRewardCoins,
+         Economy::current().levelRewardKeys, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
