@@ -45,6 +45,10 @@ class Scene {
     void beginBuild() { ++buildDepth_; }
     void endBuild();
     bool building() const { return buildDepth_ > 0; }
+    // A builder that finds its content broken refuses the scene: the manager then
+    // drops it and the player stays on the scene they were on.
+    void refuseLoad(std::string reason) { refused_ = std::move(reason); }
+    const std::string& refusedReason() const { return refused_; }
 
     // Frame phases, in the order the app calls them.
     void runUpdate();   // pending starts, then update
@@ -52,6 +56,9 @@ class Scene {
     void runLateUpdate();
     void runEndOfFrame(); // routines waiting for the end of the frame
     void processDestroys();
+    // Adds what the scene's components still wait for (routines, delayed calls,
+    // components that want frames or have not started yet) to `out`.
+    void collectWake(WakeTimes& out) const;
     void broadcastApplicationPause(bool paused);
     void broadcastApplicationQuit();
     // Tears every object down (onDisable, onDestroy) before the scene goes away.
@@ -65,6 +72,7 @@ class Scene {
     void moveRootTo(SceneObject& root, Scene& target);
 
   private:
+    std::string refused_;
     friend class SceneObject;
     friend class Component;
     void registerComponent(Component* c);

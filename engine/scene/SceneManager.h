@@ -66,6 +66,8 @@ class SceneManager {
     void stepBackgroundLoads(); // after input, before update
     void applyPendingSwitch();  // end of frame
     bool switchPending() const { return !pendingName_.empty(); }
+    // A switch or a background load that will move on at the next frame.
+    bool busy() const;
 
     // Called after a scene became active.
     std::function<void(Scene&)> onSceneLoaded;
@@ -81,6 +83,8 @@ class SceneManager {
     const Entry* entry(const std::string& name) const;
     std::unique_ptr<Scene> build(const Entry& e, int index);
     void activate(std::unique_ptr<Scene> scene);
+    // Drops a scene whose builder refused it (true), keeping the active one.
+    bool refused(std::unique_ptr<Scene>& scene, std::string* error);
 
     EngineContext* ctx_;
     std::vector<Entry> entries_;

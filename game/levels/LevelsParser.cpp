@@ -7,6 +7,7 @@
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
 #include "game/levels/GlobalVariables.h"
+#include "game/levels/LevelFaults.h"
 
 #include <algorithm>
 #include <cassert>
@@ -108,6 +109,10 @@ bool LevelsParser::selectedIsReplay() const {
 }
 
 void LevelsParser::loadCatalogue(std::string_view name) {
+    // The shipped catalogue does not change while the game runs: once parsed,
+    // every later level start of the same mode reuses it.
+    if (name == catalogueName_ && !packs.empty()) return;
+    ++parses_;
     // The nodes point into text_, so they go before the text is replaced.
     packs.clear();
     levels_.clear();
@@ -265,6 +270,8 @@ void LevelsParser::SetLevelParameters(LevelLists& lists) {
     lists.targetWords = splitList(words.text().get());
     lists.additionalWords = splitList(additionalWords.text().get());
     lists.solvedWords = splitList(solvedWords.text().get());
+    if (std::string faults = LevelFaults::describe(lists, bonus); !faults.empty())
+        wn::log::error(where + line + ": " + faults);
 }
 
 void LevelsParser::CheckIfLastLevelWasFinished(const LevelLists& lists) {

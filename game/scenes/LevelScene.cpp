@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/ads/BannerSettings.h"
 #include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/AnimEvents.h"
@@ -441,6 +442,14 @@ void build(Scene& scene) {
     // --- aids ---
     LevelSceneAids::build(scene, root, gm);
     // --- end aids ---
+
+    // The level wants the bottom banner; while one shows, the playing field
+    // moves up out of its strip.
+    BannerSettings& banner = scene.createObject("BannerSettings").addComponent<BannerSettings>();
+    banner.Show = true;
+    banner.lift = {praiseAnchor.ref(), stripAnchor.ref(), circle.ref(), letters.ref(),
+                   gm.Shuffle,         gm.Hints,          gm.HandPick,  gm.ExtraWords};
+    banner.shrink = {board.ref()};
 
     // Popups draw and take taps above everything on the board: the aid
     // tutorial, the aid buttons and the heads-up bar (only the loading cover
