@@ -2,8 +2,10 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ads/CustomAdDataHandler.h"
+#include "game/core/Economy.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LocationScene.h"
 #include "game/scenes/MainScene.h"
@@ -11,6 +13,8 @@
 #include "game/scenes/SplashScreen.h"
 
 void registerGameScenes(wn::Engine& engine) {
+    // The economy's numbers, read once before any screen pays or charges.
+    Economy::install(Economy::load((engine.resources().root() / "economy.json").string()));
     // The house ads keep their list and pictures beside the store.
     CustomAdDataHandler::persistantPath = engine.dataDir();
     // The selection screen comes first: it is the scene a reset reloads.
