@@ -185,8 +185,11 @@ void Engine::step(double dt) {
     // Main-thread queue: HTTP completions resume their routines from here on.
     http_->poll();
 
+    const uint64_t activityBefore = ctx_.clock.activity;
+    const uint64_t deliveredBefore = http_->delivered();
     // Input.
     inputThisStep_ = false;
+    motionThisStep_ = false;
     if (!config_.headless) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev))
@@ -210,8 +213,14 @@ void Engine::step(double dt) {
     scenes_->forEachScene([](Scene& s) { s.runLateUpdate(); });
     audio_->step(dt);
 
-    ui_->layout(*scenes_);
-    if (config_.drawEveryFrame) render();
+    // A wake-up of the sleeping loop in which nothing ran (no input, answer,
+    // routine or call; no request) has nothing new to show: skip layout and drawing.
+    const bool quiet = idleLoop_ && wokeIdle_ && !inputThisStep_ && !motionThisStep_ && !forcePresent_ &&
+                       ctx_.clock.activity == activityBefore && http_->delivered() == deliveredBefore &&
+                       !ctx_.frames.frameWanted() && !scenes_->busy() && tweens_->activeCount() == 0;
+    wokeIdle_ = false;
+    if (!quiet) ui_->layout(*scenes_);
+    if (config_.drawEveryFrame && !quiet) render();
     if (afterRender) afterRender();
 
     scenes_->forEachScene([](Scene& s) { s.runEndOfFrame(); });
@@ -255,7 +264,10 @@ void Engine::handleEvent(SDL_Event& ev) {
         ev.motion.x = ww ? ev.motion.x * w / ww : ev.motion.x;
         ev.motion.y = wh ? ev.motion.y * h / wh : ev.motion.y;
     }
-    if (ev.type != SDL_MOUSEMOTION) inputThisStep_ = true;
+    if (ev.type != SDL_MOUSEMOTION)
+        inputThisStep_ = true;
+    else
+        motionThisStep_ = true;
     input_->handleSdlEvent(ev, w, h);
 }
 
@@ -356,7 +368,7 @@ double Engine::secondsUntilNextFrame() {
         wait = std::min(wait, ctx_.frames.nextWake() - t.unscaledTime);
     // Conditions tested once per frame change with events, answers and timers,
     // which all wake the loop; the slow poll covers the rest (a sound ending).
-    if (w.poll) wait = std::min(wait, 0.1);
+    if (w.poll) wait = std::min(wait, 0.25);
     return std::max(0.0, wait);
 }
 
@@ -402,6 +414,7 @@ int Engine::run() {
         int ms = int(std::ceil(std::min(wait, 60.0) * 1000));
         SDL_WaitEventTimeout(nullptr, ms);
         slept = true;
+        wokeIdle_ = true;
     }
     shutdown();
     return 0;

@@ -133,6 +133,8 @@ class Engine {
     bool pictureChanged_ = true; // the last frame drawn differed from the one before
     bool forcePresent_ = true;   // exposed, resized: the window needs a frame whatever it shows
     bool inputThisStep_ = false;
+    bool motionThisStep_ = false;
+    bool wokeIdle_ = false; // this step was a timer or poll wake-up of the sleeping loop
     bool idleLoop_ = false;
     uint32_t wakeEvent_ = 0; // pushed by the network thread
     EngineContext ctx_;

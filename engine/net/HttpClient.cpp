@@ -56,6 +56,7 @@ void HttpClient::poll() {
         pending_.erase(it);
         if (p.request->isDone()) continue; // cancelled meanwhile
         p.request->finish(r.status, std::move(r.body), std::move(r.error), r.transportFailed);
+        ++delivered_;
         if (p.onDone) p.onDone(*p.request);
     }
     polling_ = false;

@@ -38,6 +38,8 @@ class HttpClient {
 
     // Requests started and not yet drained by poll().
     std::size_t pending() const { return pending_.size(); }
+    // Requests finished by poll() so far.
+    std::uint64_t delivered() const { return delivered_; }
     // Answers already known on this thread (refused URLs) that the next poll() delivers.
     bool answersWaiting() const { return !refused_.empty(); }
     // Runs on the network thread whenever an answer arrives, so a sleeping main
@@ -58,6 +60,7 @@ class HttpClient {
     std::unordered_map<std::uint64_t, Pending> pending_;
     std::vector<HttpResult> refused_; // answered without the worker
     std::uint64_t nextId_ = 1;
+    std::uint64_t delivered_ = 0;
     bool polling_ = false;
 };
 

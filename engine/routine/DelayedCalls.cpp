@@ -47,6 +47,7 @@ void DelayedCalls::step() {
             calls_.erase(it);
         else
             it->at += std::max(it->interval, 1e-6);
+        if (clock_) ++clock_->activity;
         if (fn) fn();
     }
 }

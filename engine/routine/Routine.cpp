@@ -71,6 +71,7 @@ void RoutineList::anchor(Routine::Handle h) {
 }
 
 void RoutineList::resumeChain(Routine::Handle h) {
+    if (clock_) ++clock_->activity;
     for (;;) {
         h.promise().wait = WaitKind::None;
         h.resume();

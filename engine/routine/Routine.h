@@ -135,6 +135,9 @@ struct RoutineClock {
     double gameTime = 0;
     double realTime = 0;
     uint64_t frame = 0;
+    // Routines resumed and delayed calls run so far: a frame in which neither
+    // count moved (and nothing else happened) has nothing new to draw.
+    mutable uint64_t activity = 0;
 };
 
 using RoutineId = uint64_t;

@@ -58,6 +58,13 @@ void OrbitCamera::lateUpdate() {
     wn::Vec3 goal = t + offsetFor(yaw_ + sweepYaw, pitch_);
     wn::Vec3 from = transform().position() - t, to = goal - t;
     if (!follow) return;
+    // Arrived: stand exactly on the goal, so a still room draws the same picture
+    // every frame and the idle main loop can stop presenting it.
+    if ((goal - transform().position()).length() < 1e-3f) {
+        transform().setPosition(goal);
+        transform().setRotation(wn::Quat::lookRotation(t - goal));
+        return;
+    }
     // Spherical interpolation of the offset: direction and length move together.
     float lf = from.length(), lt = to.length();
     wn::Vec3 df = lf > 1e-5f ? from * (1 / lf) : to, dt = lt > 1e-5f ? to * (1 / lt) : from;
