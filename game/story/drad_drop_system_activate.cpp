@@ -250,6 +250,10 @@ void drad_drop_system_activate::update() {
     }
 }
 
+bool drad_drop_system_activate::wantsFrames() const {
+    return std::any_of(animate.begin(), animate.end(), [](bool b) { return b; });
+}
+
 bool drad_drop_system_activate::busy() const {
     return cleaning_ || std::any_of(animate.begin(), animate.end(), [](bool b) { return b; }) ||
            routineCount() > 0;
