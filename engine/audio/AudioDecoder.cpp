@@ -138,6 +138,10 @@ bool AudioDecoder::decodeWav(const void* data, size_t size, DecodedAudio& out, s
     }
     const size_t frameBytes = size_t(wav.channels) * 2;
     bytes -= bytes % frameBytes;
+    if (bytes == 0) {
+        error = "the WAV file holds no sound (less than one sample frame)";
+        return false;
+    }
     out.sampleRate = wav.freq;
     out.channels = wav.channels;
     out.samples.resize(bytes / 2);
