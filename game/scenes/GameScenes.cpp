@@ -4,24 +4,30 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/LoadingScene.h"
 #include "game/scenes/MainScene.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/SampleScene.h"
 #include "game/scenes/SplashScreen.h"
 
 void registerGameScenes(wn::Engine& engine) {
-    // The selection screen comes first: it is the scene a reset reloads.
+    // The home screen comes first: it is the scene a reset reloads (build index 0).
+    engine.scenes().registerScene(MenuScene::kName, MenuScene::build);
     engine.scenes().registerScene(MainScene::kName, MainScene::build);
     engine.scenes().registerScene(SplashScreen::kName, SplashScreen::build);
     engine.scenes().registerScene(SampleScene::kName, SampleScene::build);
     engine.scenes().registerScene(LevelScene::kName, LevelScene::build);
+    engine.scenes().registerScene(LoadingScene::kName, LoadingScene::build);
 }
 
 void registerLevelScriptCommands(wn::ScriptRunner& runner);
+void registerMenuScriptCommands(wn::ScriptRunner& runner);
 
 void registerGameScriptCommands(wn::ScriptRunner& runner) {
     registerLevelScriptCommands(runner);
+    registerMenuScriptCommands(runner);
 }
 
 std::string firstSceneName() {
-    return MainScene::kName;
+    return MenuScene::kName;
 }

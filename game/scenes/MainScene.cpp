@@ -25,6 +25,7 @@
 #include "game/shell/Menu.h"
 #include "game/shell/MenuAnimations.h"
 #include "game/shell/MenuManager.h"
+#include "game/shell/ScreenChanger.h"
 
 using namespace wn;
 using namespace UiKit;
@@ -300,6 +301,10 @@ void mainMenuContent(SceneObject& menu, LevelSelectManager& lsm) {
     Button& play = button(menu, "PlayButton", "Play", {0, -240}, {560, 170}, Palette::coral,
                           Palette::coralDark, [&lsm] { lsm.ShowWorldSelectMenu(); });
     play.object().find("Label")->getComponent<Text>()->font = "lobster";
+    // The selection screen is one step from the home screen.
+    ScreenChanger& changer = menu.addChild("ScreenChanger").addComponent<ScreenChanger>();
+    button(menu, "HomeButton", "Home", {0, -440}, {400, 130}, Palette::teal, Palette::tealDark,
+           [&changer] { changer.LoadScene("Menu"); });
     Button& reset =
         button(menu, "ResetButton", "Reset progress", {0, 150}, {460, 100}, Palette::ink.withAlpha(0.35f),
                Palette::ink.withAlpha(0.2f), [&lsm] { lsm.AskReset(); }, {0.5f, 0});
