@@ -2,10 +2,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Engine.h"
+#include "engine/app/ScriptUiQuery.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 
 #include <charconv>
@@ -253,6 +255,51 @@ ScriptRunner::Status ScriptRunner::runBuiltIn(const Line& line, std::string& msg
         tapScreen(p);
         return Status::Ok;
     }
+    if (cmd == "tap-text" || cmd == "expect-text") {
+        if (!need(1)) return Status::ScriptError;
+        const std::string text = restOf(line.text, 1);
+        ScriptUiQuery query(engine_.scenes(), engine_.ui(),
+                            {float(engine_.context().screenWidth), float(engine_.context().screenHeight)});
+        auto onScreen = [&] {
+            std::string all;
+            for (const std::string& t : query.visibleTexts())
+                all += (all.empty() ? "\"" : ", \"") + t + "\"";
+            return all.empty() ? std::string("nothing") : all;
+        };
+        if (cmd == "expect-text") {
+            if (query.textsShowing(text).empty()) {
+                msg = "no visible text shows \"" + text + "\" (on screen: " + onScreen() + ")";
+                return Status::Failed;
+            }
+            return Status::Ok;
+        }
+        std::vector<Selectable*> buttons = query.buttonsLabelled(text);
+        if (buttons.size() != 1) {
+            msg = buttons.empty() ? "no active, interactable, visible button labelled \"" + text +
+                                        "\" (on screen: " + onScreen() + ")"
+                                  : std::to_string(buttons.size()) + " buttons are labelled \"" + text + "\"";
+            return Status::Failed;
+        }
+        SceneObject& target = buttons[0]->object();
+        Vec2 p;
+        if (!objectScreenCenter(target, p)) {
+            msg = "the button labelled \"" + text + "\" has no place on the screen";
+            return Status::Failed;
+        }
+        // The tap goes through the real pointer path, so whatever lies on top
+        // of the button takes it, as it would take a player's finger.
+        SceneObject* hit = engine_.ui().objectAt(engine_.scenes(), p);
+        bool reaches = false;
+        for (SceneObject* o = hit; o && !reaches; o = o->parent())
+            reaches = o == &target;
+        if (!reaches) {
+            msg = "the button labelled \"" + text + "\" is covered by " +
+                  (hit ? hit->name() : std::string("nothing"));
+            return Status::Failed;
+        }
+        tapScreen(p);
+        return Status::Ok;
+    }
     if (cmd == "set-pref") {
         if (!need(3)) return Status::ScriptError;
         std::string value = restOf(line.text, 3);
@@ -388,22 +435,10 @@ int ScriptRunner::runText(const std::string& text, const std::string& name, doub
             line.args.push_back(w);
         lines.push_back(std::move(line));
     }
-    static const char* builtIns[] = {"scene",
-                                     "wait",
-                                     "wait-real",
-                                     "frames",
-                                     "tap",
-                                     "drag",
-                                     "tap-object",
-                                     "set-pref",
-                                     "expect-pref",
-                                     "expect-active",
-                                     "expect-inactive",
-                                     "expect-state",
-                                     "expect-scene",
-                                     "shot",
-                                     "log",
-                                     "quit"};
+    static const char* builtIns[] = {
+        "scene",           "wait",         "wait-real",    "frames",   "tap",         "drag",
+        "tap-object",      "tap-text",     "expect-text",  "set-pref", "expect-pref", "expect-active",
+        "expect-inactive", "expect-state", "expect-scene", "shot",     "log",         "quit"};
     for (const Line& l : lines) {
         bool ok = commands_.count(l.args[0]) > 0;
         for (const char* b : builtIns)

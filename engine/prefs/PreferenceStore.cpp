@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace wn {
@@ -65,7 +66,43 @@ void PreferenceStore::set(std::string_view key, Value value) {
     } else {
         it = values_.emplace(std::string(key), std::move(value)).first;
     }
-    changed(it->first);
+    const std::string changedKey = it->first;
+    changed(changedKey);
+    notify({changedKey});
+}
+
+PrefWatch& PrefWatch::operator=(PrefWatch&& o) noexcept {
+    if (this != &o) {
+        reset();
+        registry_ = std::move(o.registry_);
+        entry_ = std::move(o.entry_);
+    }
+    return *this;
+}
+
+void PrefWatch::reset() {
+    if (!entry_) return;
+    entry_->alive = false;
+    if (auto reg = registry_.lock()) std::erase(reg->entries, entry_);
+    entry_.reset();
+    registry_.reset();
+}
+
+PrefWatch PreferenceStore::watch(std::string_view key, std::function<void()> callback) {
+    auto entry = std::make_shared<PrefWatch::Entry>();
+    entry->key = std::string(key);
+    entry->callback = std::move(callback);
+    watchers_->entries.push_back(entry);
+    return PrefWatch(watchers_, std::move(entry));
+}
+
+void PreferenceStore::notify(const std::vector<std::string>& keys) {
+    if (watchers_->entries.empty()) return;
+    // A callback may add or end registrations; walk a snapshot and skip the
+    // ones ended meanwhile.
+    const std::vector<std::shared_ptr<PrefWatch::Entry>> snapshot = watchers_->entries;
+    for (const auto& e : snapshot)
+        if (e->alive && std::find(keys.begin(), keys.end(), e->key) != keys.end()) e->callback();
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {
@@ -92,8 +129,10 @@ std::vector<std::string> PreferenceStore::keys() const {
 }
 
 void PreferenceStore::deleteAll() {
+    std::vector<std::string> gone = keys();
     values_.clear();
     clearedAll();
+    notify(gone);
 }
 
 bool PreferenceStore::save() {

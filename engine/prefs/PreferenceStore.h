@@ -5,7 +5,9 @@
 // they are cheap enough for per-frame use; how writes reach the disk is up to
 // the back-end (see SqlitePreferenceStore).
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,37 @@
 namespace wn {
 
 enum class PrefKind { Int, Float, String };
+
+// A registration made with PreferenceStore::watch. The callback runs for as
+// long as this object lives; destroying it (say, with the component that holds
+// it) ends the registration. Outliving the store is harmless.
+class PrefWatch {
+  public:
+    struct Entry {
+        std::string key;
+        std::function<void()> callback;
+        bool alive = true;
+    };
+    struct Registry {
+        std::vector<std::shared_ptr<Entry>> entries;
+    };
+
+    PrefWatch() = default;
+    PrefWatch(std::weak_ptr<Registry> registry, std::shared_ptr<Entry> entry)
+        : registry_(std::move(registry)), entry_(std::move(entry)) {}
+    PrefWatch(PrefWatch&& o) noexcept { *this = std::move(o); }
+    PrefWatch& operator=(PrefWatch&& o) noexcept;
+    PrefWatch(const PrefWatch&) = delete;
+    PrefWatch& operator=(const PrefWatch&) = delete;
+    ~PrefWatch() { reset(); }
+
+    void reset();
+    bool active() const { return entry_ && entry_->alive; }
+
+  private:
+    std::weak_ptr<Registry> registry_;
+    std::shared_ptr<Entry> entry_;
+};
 
 // "int", "float" or "string": the names the prefs tool prints.
 std::string_view prefKindName(PrefKind kind);
@@ -45,6 +78,10 @@ class PreferenceStore {
     // Every stored key, sorted (byte order).
     std::vector<std::string> keys() const;
 
+    // Calls `callback` after every real change of `key` (a write of another
+    // value, or deleteAll while the key existed), on the thread that wrote.
+    [[nodiscard]] PrefWatch watch(std::string_view key, std::function<void()> callback);
+
     // Removes every key; afterwards the game behaves as on a first start.
     void deleteAll();
     // Makes every write so far durable before returning (explicit saves, pause,
@@ -68,6 +105,9 @@ class PreferenceStore {
 
   private:
     void set(std::string_view key, Value value);
+    void notify(const std::vector<std::string>& keys);
+
+    std::shared_ptr<PrefWatch::Registry> watchers_ = std::make_shared<PrefWatch::Registry>();
 
     std::map<std::string, Value, std::less<>> values_;
 };

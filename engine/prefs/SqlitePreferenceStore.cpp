@@ -4,11 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -74,6 +78,22 @@ bool readAll(sqlite3* db, std::map<std::string, PreferenceStore::Value, std::les
         return false;
     }
 
+    // A file whose schema was never committed (killed, or the disk filled,
+    // on the very first start) holds no table yet: an empty store.
+    rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", -1, &s,
+                            nullptr);
+    if (rc != SQLITE_OK) {
+        why = errorOf(db, rc);
+        return false;
+    }
+    rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc == SQLITE_DONE) return true;
+    if (rc != SQLITE_ROW) {
+        why = errorOf(db, rc);
+        return false;
+    }
+
     rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &s, nullptr);
     if (rc != SQLITE_OK) {
         why = errorOf(db, rc);
@@ -122,6 +142,52 @@ bool exists(const std::string& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+bool isEmptyFile(const std::string& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) && fs::file_size(p, ec) == 0 && !ec;
+}
+
+// Errors that say nothing about the file itself: it may be fine, only this
+// look at it was refused (locked, no room for the shared-memory file, ...).
+bool saysNothingAboutTheFile(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_FULL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Copies put aside are named <store>.damaged-YYYYmmdd-HHMMSS[-N]; the stamp and
+// N order them. Anything else (their -wal and -journal files among them) gives
+// nothing.
+std::optional<std::pair<std::string, int>> damagedCopyOrder(const std::string& name,
+                                                            const std::string& prefix) {
+    if (name.size() < prefix.size() + 15 || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    std::string rest = name.substr(prefix.size());
+    std::string stamp = rest.substr(0, 15);
+    for (size_t i = 0; i < stamp.size(); ++i)
+        if (i == 8 ? stamp[i] != '-' : !std::isdigit(static_cast<unsigned char>(stamp[i])))
+            return std::nullopt;
+    if (rest.size() == 15) return std::make_pair(stamp, 1);
+    if (rest[15] != '-' || rest.size() > 15 + 1 + 6) return std::nullopt;
+    int n = 0;
+    for (size_t i = 16; i < rest.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return std::nullopt;
+        n = n * 10 + (rest[i] - '0');
+    }
+    if (rest.size() == 16) return std::nullopt;
+    return std::make_pair(stamp, n);
+}
+
 int onCommit(void* self) {
     ++*static_cast<std::uint64_t*>(self);
     return 0;
@@ -134,38 +200,99 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string dataDir)
     std::error_code ec;
     fs::create_directories(dir_, ec);
 
+    // Damage is judged before anything opens the file for writing: even
+    // switching its journal mode rewrites header bytes, and the copy put
+    // aside must be exactly the file that was found.
     std::string why;
-    if (openWritable(why)) return;
-    if (!exists(path_)) {
-        reportUnwritable(why);
+    if (looksDamaged(why) && !putAside(why)) return;
+    if (openWritable(why, true)) return;
+    if (!exists(path_) || isEmptyFile(path_)) {
+        commitFailed(why);
         return;
     }
     // The file is there but cannot be opened for writing: either the folder
     // refuses writes (then the file itself still reads fine) or the file is
-    // damaged. Only the second is a reason to put it aside.
+    // damaged in a way only a writer notices. Only the second is a reason to
+    // put it aside.
     std::string readWhy;
     if (loadReadOnly(readWhy)) {
-        reportUnwritable(why);
+        commitFailed(why);
         return;
     }
+    if (!putAside(readWhy)) return;
+    if (!openWritable(why, true)) commitFailed(why);
+}
+
+bool SqlitePreferenceStore::looksDamaged(std::string& why) const {
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(path_, ec);
+    if (!fs::exists(st)) return false;
+    if (fs::is_directory(st)) {
+        why = "it is a folder, not a file";
+        return true;
+    }
+    if (isEmptyFile(path_)) return false;
+    // A plain read-only connection (not immutable) also reads what a -wal
+    // file beside it holds, as the game's own connection will.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bool damaged = false;
+    if (rc != SQLITE_OK) {
+        damaged = !saysNothingAboutTheFile(rc);
+        why = errorOf(db, rc);
+    } else {
+        std::map<std::string, Value, std::less<>> values;
+        if (!readAll(db, values, why)) {
+            int code = sqlite3_extended_errcode(db);
+            // A failed integrity check leaves the connection's code at OK.
+            damaged = why.rfind("integrity check failed", 0) == 0 || !saysNothingAboutTheFile(code);
+        }
+    }
+    sqlite3_close(db);
+    return damaged;
+}
+
+bool SqlitePreferenceStore::putAside(const std::string& readWhy) {
     std::string movedTo, moveWhy;
     if (!moveAside(movedTo, moveWhy)) {
         log::error("Preferences: " + path_ + " could not be read (" + readWhy + ") nor moved aside (" +
                    moveWhy + "); starting fresh in memory");
         warnedUnwritable_ = true;
-        return;
+        mayRetry_ = false;
+        return false;
     }
     log::warning("Preferences: " + path_ + " could not be read (" + readWhy + "); moved it aside to " +
                  fs::path(movedTo).filename().string() + " and started fresh");
-    if (!openWritable(why)) reportUnwritable(why);
+    pruneDamagedCopies();
+    return true;
+}
+
+void SqlitePreferenceStore::pruneDamagedCopies() {
+    const std::string prefix = std::string(fileName) + ".damaged-";
+    std::vector<std::pair<std::pair<std::string, int>, std::string>> copies;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir_, ec)) {
+        std::string name = e.path().filename().string();
+        if (auto order = damagedCopyOrder(name, prefix)) copies.emplace_back(*order, name);
+    }
+    if (int(copies.size()) <= keptDamagedCopies) return;
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = size_t(keptDamagedCopies); i < copies.size(); ++i) {
+        const fs::path old = fs::path(dir_) / copies[i].second;
+        for (const char* suffix : {"", "-wal", "-journal"})
+            fs::remove(old.string() + suffix, ec);
+    }
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    // Quitting is the one moment worth waiting a little for a lock that
+    // another process holds; frames never wait.
+    if (db_) sqlite3_busy_timeout(db_, 2000);
     commitNow();
     closeDb();
 }
 
-bool SqlitePreferenceStore::openWritable(std::string& why) {
+bool SqlitePreferenceStore::openWritable(std::string& why, bool takeFileValues) {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = errorOf(db_, rc);
@@ -179,6 +306,8 @@ bool SqlitePreferenceStore::openWritable(std::string& why) {
         closeDb();
         return false;
     }
+    // Opening may wait for a lock (it runs before the first frame); the
+    // timeout is dropped once the store is open.
     sqlite3_busy_timeout(db_, 2000);
     std::map<std::string, Value, std::less<>> values;
     sqlite3_stmt* s = nullptr;
@@ -208,7 +337,8 @@ bool SqlitePreferenceStore::openWritable(std::string& why) {
         return false;
     }
     sqlite3_commit_hook(db_, onCommit, &commits_);
-    load(std::move(values));
+    sqlite3_busy_timeout(db_, 0);
+    if (takeFileValues) load(std::move(values));
     return true;
 }
 
@@ -262,8 +392,10 @@ void SqlitePreferenceStore::clearedAll() {
 }
 
 void SqlitePreferenceStore::commitFrame() {
-    // After a failed write, frames stop hammering the disk; save() retries.
-    if (!writeFailing_) commitPending();
+    // After a failed write, frames try again only once the pause is over, so
+    // a sick disk is not hammered sixty times a second.
+    if (writeFailing_ && Clock::now() < nextTry_) return;
+    commitPending();
 }
 
 bool SqlitePreferenceStore::commitNow() {
@@ -274,8 +406,23 @@ bool SqlitePreferenceStore::commitNow() {
     return true;
 }
 
+bool SqlitePreferenceStore::reopen() {
+    if (!mayRetry_) return false;
+    std::string why;
+    // The file may hold values this session loaded read-only and has changed
+    // since: memory is the truth, so the file is rewritten from it whole.
+    if (!openWritable(why, false)) {
+        commitFailed(why);
+        return false;
+    }
+    clearPending_ = true;
+    for (const std::string& key : keys())
+        dirty_.insert(key);
+    return true;
+}
+
 bool SqlitePreferenceStore::commitPending() {
-    if (!db_) return false;
+    if (!db_ && !reopen()) return false;
     if (!clearPending_ && dirty_.empty()) return true;
     std::string why;
     bool ok = exec(db_, "BEGIN IMMEDIATE", why);
@@ -309,9 +456,9 @@ bool SqlitePreferenceStore::commitPending() {
     }
     if (ok) ok = exec(db_, "COMMIT", why);
     if (!ok) {
+        // The frame's writes stay in dirty_ and go with the next try.
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        writeFailing_ = true;
-        reportUnwritable(why);
+        commitFailed(why);
         return false;
     }
     dirty_.clear();
@@ -319,16 +466,24 @@ bool SqlitePreferenceStore::commitPending() {
     if (writeFailing_) {
         writeFailing_ = false;
         warnedUnwritable_ = false;
+        retryDelay_ = std::chrono::milliseconds(0);
         log::info("Preferences: " + path_ + " is being written again");
     }
     return true;
+}
+
+void SqlitePreferenceStore::commitFailed(const std::string& why) {
+    writeFailing_ = true;
+    retryDelay_ = retryDelay_.count() == 0 ? firstRetryDelay : std::min(retryDelay_ * 2, longestRetryDelay);
+    nextTry_ = Clock::now() + retryDelay_;
+    reportUnwritable(why);
 }
 
 void SqlitePreferenceStore::reportUnwritable(const std::string& why) {
     if (warnedUnwritable_) return;
     warnedUnwritable_ = true;
     log::warning("Preferences: cannot write " + path_ + " (" + why +
-                 "); keeping the values in memory for this session");
+                 "); keeping the values in memory and trying again");
 }
 
 void SqlitePreferenceStore::closeDb() {

@@ -13,12 +13,22 @@
 // was running.
 //
 // A file that cannot be read (not a database, damaged, not a file) is moved
-// aside as prefs.sqlite3.damaged-YYYYmmdd-HHMMSS and the game starts fresh.
-// A folder that cannot be written (read-only, disk full) does not stop the
-// game: the values stay in memory, the log says so once, and every save()
-// tries the disk again.
+// aside as prefs.sqlite3.damaged-YYYYmmdd-HHMMSS and the game starts fresh;
+// the verdict is reached through a read-only connection, so the copy kept is
+// byte for byte the file that was found, and only the three newest copies are
+// kept. An empty file (what SQLite leaves when the disk was full on a first
+// start) is a new store, not a damaged one.
+//
+// A commit that fails (read-only folder, disk full, another process holding
+// the file's write lock) never costs a write and never stalls a frame: the
+// writes stay pending in memory, and later frames try again with a growing
+// pause between tries, so everything lands once the disk takes it again. The
+// log says so once when failing starts and once when writing recovers.
+// Frames never wait for a lock; only the quit in the destructor waits a
+// little for one.
 #include "engine/prefs/PreferenceStore.h"
 
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -50,11 +60,24 @@ class SqlitePreferenceStore final : public PreferenceStore {
     void commitFrame() override;
     bool commitNow() override;
 
+    // Pauses between tries once commits fail: the first, doubling up to the last.
+    static constexpr std::chrono::milliseconds firstRetryDelay{50};
+    static constexpr std::chrono::milliseconds longestRetryDelay{1000};
+    // Damaged copies kept beside the store; older ones are removed.
+    static constexpr int keptDamagedCopies = 3;
+
   private:
-    bool openWritable(std::string& why);
+    using Clock = std::chrono::steady_clock;
+
+    bool openWritable(std::string& why, bool takeFileValues);
     bool loadReadOnly(std::string& why);
+    bool looksDamaged(std::string& why) const;
+    bool putAside(const std::string& readWhy);
     bool moveAside(std::string& movedTo, std::string& why);
+    void pruneDamagedCopies();
     bool commitPending();
+    bool reopen();
+    void commitFailed(const std::string& why);
     void reportUnwritable(const std::string& why);
     void closeDb();
 
@@ -67,6 +90,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
     bool clearPending_ = false;
     bool writeFailing_ = false;
     bool warnedUnwritable_ = false;
+    // False only when the file could neither be read nor moved aside: writing
+    // a fresh store over it would destroy what the player may want back.
+    bool mayRetry_ = true;
+    Clock::time_point nextTry_{};
+    std::chrono::milliseconds retryDelay_{0};
     std::uint64_t commits_ = 0;
 };
 

@@ -106,6 +106,31 @@ Mesh Mesh::wedge(Vec3 size, Color c) {
     return m;
 }
 
+Mesh Mesh::sphere(float radius, int segments, int rings, Color c) {
+    Mesh m;
+    segments = std::max(3, segments);
+    rings = std::max(2, rings);
+    int top = m.addVertex({0, radius, 0});
+    for (int r = 1; r < rings; ++r) {
+        float phi = kPi * float(r) / float(rings);
+        for (int s = 0; s < segments; ++s) {
+            float a = 2 * kPi * float(s) / float(segments);
+            m.addVertex({std::sin(phi) * std::cos(a) * radius, std::cos(phi) * radius,
+                         std::sin(phi) * std::sin(a) * radius});
+        }
+    }
+    int bottom = m.addVertex({0, -radius, 0});
+    auto ring = [&](int r, int s) { return 1 + (r - 1) * segments + (s % segments); };
+    Vec3 o{};
+    for (int s = 0; s < segments; ++s) {
+        m.addFace({top, ring(1, s), ring(1, s + 1)}, o, c);
+        m.addFace({bottom, ring(rings - 1, s), ring(rings - 1, s + 1)}, o, c);
+        for (int r = 1; r + 1 < rings; ++r)
+            m.addFace({ring(r, s), ring(r, s + 1), ring(r + 1, s + 1), ring(r + 1, s)}, o, c);
+    }
+    return m;
+}
+
 Mesh Mesh::plane(Vec2 size, Color c) {
     Mesh m;
     Vec2 h = size * 0.5f;

@@ -34,6 +34,8 @@ class Mesh {
     static Mesh cylinder(float radius, float height, int segments = 16, Color c = Color::white());
     static Mesh wedge(Vec3 size, Color c = Color::white());
     static Mesh plane(Vec2 size, Color c = Color::white());
+    // A low-poly globe of `rings` bands and `segments` slices.
+    static Mesh sphere(float radius, int segments = 10, int rings = 6, Color c = Color::white());
 
   private:
     // A flat convex polygon, fanned, its front turned away from inside.

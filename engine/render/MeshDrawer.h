@@ -29,6 +29,7 @@ struct MeshInstance {
     // under walls under furniture), since whole objects sort better than single
     // faces when big floors meet small props.
     int order = 0;
+    bool unlit = false; // shown in its own colours, as a glowing lamp
 };
 
 struct DirectionalLight {

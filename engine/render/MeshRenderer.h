@@ -20,6 +20,8 @@ class MeshRenderer : public Component {
     Vec3 outward{0, 0, -1};
     // Painter's group: lower orders are drawn first (floors, then walls, then props).
     int order = 0;
+    // Drawn in its own colours without light (lamps that are switched on).
+    bool unlit = false;
 };
 
 } // namespace wn

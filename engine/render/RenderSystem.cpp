@@ -4,9 +4,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneLight.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace wn {
 
@@ -24,6 +26,14 @@ void RenderSystem::renderWorld(Scene& scene, Renderer& r) {
     if (cameras.empty()) return;
     std::vector<MeshRenderer*> meshes = scene.findObjectsOfType<MeshRenderer>();
     std::vector<ParticleSystem*> particles = scene.findObjectsOfType<ParticleSystem>();
+    // The scene's own light, when it has one: the active one of highest priority.
+    DirectionalLight sceneLight = light;
+    int best = std::numeric_limits<int>::min();
+    for (SceneLight* l : scene.findObjectsOfType<SceneLight>())
+        if (l->priority > best) {
+            best = l->priority;
+            sceneLight = l->light;
+        }
 
     for (Camera* cam : cameras) {
         Camera3D view = cam->camera3D();
@@ -40,9 +50,10 @@ void RenderSystem::renderWorld(Scene& scene, Renderer& r) {
             inst.cutaway = m->cutaway;
             inst.outward = m->outward;
             inst.order = m->order;
+            inst.unlit = m->unlit;
             instances_.push_back(inst);
         }
-        drawer_.draw(r, view, instances_, light);
+        drawer_.draw(r, view, instances_, sceneLight);
         for (ParticleSystem* p : particles)
             if (!p->object().isUi() && seesLayer(cam->cullingMask, p->object().layer()))
                 p->drawWorld(r, view);

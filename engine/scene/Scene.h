@@ -45,6 +45,10 @@ class Scene {
     void beginBuild() { ++buildDepth_; }
     void endBuild();
     bool building() const { return buildDepth_ > 0; }
+    // A builder that finds its content broken refuses the scene: the manager then
+    // drops it and the player stays on the scene they were on.
+    void refuseLoad(std::string reason) { refused_ = std::move(reason); }
+    const std::string& refusedReason() const { return refused_; }
 
     // Frame phases, in the order the app calls them.
     void runUpdate();   // pending starts, then update
@@ -65,6 +69,7 @@ class Scene {
     void moveRootTo(SceneObject& root, Scene& target);
 
   private:
+    std::string refused_;
     friend class SceneObject;
     friend class Component;
     void registerComponent(Component* c);

@@ -88,6 +88,14 @@ std::unique_ptr<Scene> SceneManager::build(const Entry& e, int index) {
     return scene; // the caller ends the build when the scene becomes active
 }
 
+bool SceneManager::refused(std::unique_ptr<Scene>& scene, std::string* error) {
+    if (!scene || scene->refusedReason().empty()) return false;
+    if (error) *error = "Scene '" + scene->name() + "' refused to load: " + scene->refusedReason();
+    scene->unload();
+    scene.reset();
+    return true;
+}
+
 void SceneManager::activate(std::unique_ptr<Scene> scene) {
     if (active_) {
         active_->unload();
@@ -106,7 +114,9 @@ bool SceneManager::loadSceneNow(const std::string& name, std::string* error) {
             *error = "Scene '" + name + "' couldn't be loaded because it has not been added to the build";
         return false;
     }
-    activate(build(*e, buildIndexOf(name)));
+    std::unique_ptr<Scene> built = build(*e, buildIndexOf(name));
+    if (refused(built, error)) return false;
+    activate(std::move(built));
     return true;
 }
 
@@ -125,6 +135,10 @@ void SceneManager::stepBackgroundLoads() {
             return;
         }
         staged_ = build(*e, buildIndexOf(async_->scene_));
+        if (refused(staged_, nullptr)) {
+            async_->done_ = true;
+            return;
+        }
         async_->progress_ = 0.9f;
     }
 }
@@ -142,7 +156,9 @@ void SceneManager::applyPendingSwitch() {
     pendingName_.clear();
     const Entry* e = entry(name);
     if (!e) return;
-    activate(build(*e, buildIndexOf(name)));
+    std::unique_ptr<Scene> built = build(*e, buildIndexOf(name));
+    if (refused(built, nullptr)) return;
+    activate(std::move(built));
 }
 
 void SceneManager::dontDestroyOnLoad(SceneObject& obj) {

@@ -81,6 +81,8 @@ class SceneManager {
     const Entry* entry(const std::string& name) const;
     std::unique_ptr<Scene> build(const Entry& e, int index);
     void activate(std::unique_ptr<Scene> scene);
+    // Drops a scene whose builder refused it (true), keeping the active one.
+    bool refused(std::unique_ptr<Scene>& scene, std::string* error);
 
     EngineContext* ctx_;
     std::vector<Entry> entries_;

@@ -79,10 +79,17 @@ bool Wallet::set(WalletCounter counter, std::int32_t value) {
     return true;
 }
 
+wn::PrefWatch Wallet::listen(WalletCounter counter, Listener listener) const {
+    wn::PreferenceStore* store = &store_;
+    return store_.watch(keyOf(counter), [store, counter, listener = std::move(listener)] {
+        listener(Wallet(*store).balance(counter));
+    });
+}
+
 bool Wallet::payFirstStartGrant() {
     if (Keys::isFlagSet(store_, Keys::once_in_life, FlagMarker::sds)) return false;
-    store_.setInt(SharedPreferences::KeyCount, firstStartKeys);
-    store_.setInt(SharedPreferences::CoinsCount, firstStartCoins);
+    set(WalletCounter::Keys, firstStartKeys);
+    set(WalletCounter::Coins, firstStartCoins);
     store_.setString(Keys::once_in_life, FlagMarker::sds);
     return true;
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The player's wallet: coins, hints, shuffles, letter picks and keys, kept as
-// five integer preferences. Nothing caches a balance: every call reads the
-// store and every change is written back at once, so all screens agree.
+// five integer preferences. It is the only writer of those keys. Nothing
+// caches a balance: every call reads the store and every change is written
+// back at once. Screens that show a balance listen (listen() below, or the
+// BalanceText component) instead of polling or being written by whoever paid,
+// so a new source of coins or keys needs nothing but a call to add().
 // No balance ever goes below zero.
-#include <cstdint>
-#include <string_view>
+#include "engine/prefs/PreferenceStore.h"
 
-namespace wn {
-class PreferenceStore;
-}
+#include <cstdint>
+#include <functional>
+#include <string_view>
 
 enum class WalletCounter { Coins, Hints, Shuffles, LetterPicks, Keys };
 
@@ -39,6 +41,12 @@ class Wallet {
     bool trySpend(WalletCounter counter, std::int32_t n);
     // Assigns a balance (tutorials top hints up to 3, for one); refuses < 0.
     bool set(WalletCounter counter, std::int32_t value);
+
+    // Calls `listener` with the new balance after every change of `counter`,
+    // whoever made it, for as long as the returned watch lives (keep it as a
+    // member of the component that shows the balance).
+    using Listener = std::function<void(std::int32_t balance)>;
+    [[nodiscard]] wn::PrefWatch listen(WalletCounter counter, Listener listener) const;
 
     // The first-start grant: keys = 3 and coins = 100 (assignments), then
     // "once_in_life" = "sds". Paid only while "once_in_life" is not "sds", so

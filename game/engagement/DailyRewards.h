@@ -42,7 +42,7 @@ class DailyRewards : public wn::Component {
     std::vector<wn::SceneObject*> collectBtns; // the collect control of each day
     // The "DailyReward" panel (found by that name when the scene leaves this unset).
     wn::SceneObject* DailyReward = nullptr;
-    // The screen's coin displays, refreshed after a payout.
+    // Called after a payout, for coin displays that do not follow the wallet by themselves.
     std::function<void()> refreshCoins;
     // Where the paid coins fly from (the day's card) and to (the coin counter).
     wn::SceneObject* coinLayer = nullptr;

@@ -1,11 +1,14 @@
 #include "game/engagement/ShopController.h"
 
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/Wallet.h"
 
 #include <string>
 
-void ShopController::update() {
-    if (CoinsCount) CoinsCount->setText(std::to_string(Wallet(*context().prefs).coins()));
+void ShopController::start() {
+    Wallet wallet(*context().prefs);
+    watch_ = wallet.listen(WalletCounter::Coins, [this](std::int32_t n) {
+        if (CoinsCount) CoinsCount->setText(std::to_string(n));
+    });
+    if (CoinsCount) CoinsCount->setText(std::to_string(wallet.coins()));
 }

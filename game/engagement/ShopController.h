@@ -1,6 +1,7 @@
 #pragma once
-// The shop panel's coin counter, refreshed from the wallet every frame so a
-// payout shows on the next frame whoever made it.
+// The shop panel's coin counter: follows the wallet, so a payout shows at
+// once whoever made it.
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
 
 namespace wn {
@@ -11,5 +12,8 @@ class ShopController : public wn::Component {
   public:
     wn::Text* CoinsCount = nullptr;
 
-    void update() override;
+    void start() override;
+
+  private:
+    wn::PrefWatch watch_;
 };

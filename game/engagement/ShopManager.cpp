@@ -6,7 +6,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/FlagMarker.h"
 #include "game/core/SharedPreferences.h"
-#include "game/core/Wallet.h"
 #include "game/engagement/StoreLink.h"
 #include "game/shell/AudioController.h"
 
@@ -15,7 +14,6 @@
 void ShopManager::start() {
     if (wn::SceneObject* holder = addCoinsAnimationHolder.get())
         if (wn::SceneObject* t = holder->find(coinsTextPath)) CoinsGainedText = t->getComponent<wn::Text>();
-    awailableCoins = Wallet(*context().prefs).coins();
 }
 
 void ShopManager::AddCoinsAnimation() {
@@ -35,13 +33,7 @@ wn::Routine ShopManager::coinsAnimation() {
         AudioController::Instance->PlaySfxSound(SoundsNames::Sound::claimExtraCoins);
     co_await wn::waitSeconds(showSeconds);
     const std::string& sceneName = scene().name();
-    if (sceneName == selectionScene) {
-        if (refreshStarsAndCoins) refreshStarsAndCoins();
-    } else if (sceneName == levelScene) {
-        awailableCoins = Wallet(*context().prefs).coins();
-        if (coinsText) coinsText->setText(std::to_string(awailableCoins));
-        if (coinsTextShop) coinsTextShop->setText(std::to_string(awailableCoins));
-    }
+    if (sceneName == selectionScene && refreshStarsAndCoins) refreshStarsAndCoins();
     if (wn::SceneObject* holder = addCoinsAnimationHolder.get()) holder->setActive(false);
 }
 

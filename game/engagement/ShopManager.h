@@ -1,10 +1,10 @@
 #pragma once
 // The coin shop's screen side: the coins-gained animation that other screens
-// play after they credit coins (the rate prompt's reward, for one), the
-// refresh of the screen's coin displays after it, and the shop's rate control.
+// play after they credit coins (the rate prompt's reward, for one), and the
+// shop's rate control.
 //
 // The callers credit the wallet themselves before starting the animation; it
-// only shows the amount.
+// only shows the amount. The coin counters follow the wallet by themselves.
 #include "engine/scene/Component.h"
 
 #include <cstdint>
@@ -23,20 +23,15 @@ class ShopManager : public wn::Component {
     static constexpr std::string_view levelScene = "Level";
 
     wn::Ref<wn::SceneObject> addCoinsAnimationHolder;
-    std::int32_t awailableCoins = 0;
     std::int32_t coinsGained = 0;
     wn::Text* CoinsGainedText = nullptr; // found at start under the holder
 
-    // The screen's own coin displays, bound by the scene builder: on the word
-    // level the controller's coin text and shop coin text; on the selection
-    // screen its refresh of stars and coins.
-    wn::Text* coinsText = nullptr;
-    wn::Text* coinsTextShop = nullptr;
+    // The selection screen's refresh of its stars bar after the show.
     std::function<void()> refreshStarsAndCoins;
 
     void start() override;
 
-    // Shows coinsGained for a moment, then refreshes the screen's coin displays.
+    // Shows coinsGained for a moment, then refreshes the selection screen's stars.
     void AddCoinsAnimation();
     // The shop's rate control: opens the store page and marks the player as
     // having rated; pays nothing.

@@ -10,7 +10,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Keys.h"
-#include "game/core/Wallet.h"
 #include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 #include "game/shell/AudioController.h"
@@ -283,11 +282,6 @@ void LevelSelectManager::RefreshStarsAndCoins() {
         const float ratio =
             totalStarsToGet > 0 ? float(GlobalVariables::stars) / float(totalStarsToGet) : 1.0f;
         levelBarImage->setFillAmount(ratio >= 1.0f ? 0.0f : ratio);
-    }
-    if (context().prefs) {
-        const std::string coins = std::to_string(Wallet(*context().prefs).coins());
-        for (wn::Text* t : coinsNumberTexts)
-            if (t) t->setText(coins);
     }
 }
 

@@ -39,7 +39,6 @@ class LevelSelectManager : public wn::Component {
     wn::Text* starNumberText = nullptr;
     wn::Text* levelText = nullptr;
     wn::Image* levelBarImage = nullptr;
-    std::vector<wn::Text*> coinsNumberTexts;
     wn::SceneObject* soundOffImageHolder = nullptr;
     int totalStarsToGet = 0;
     // The confirmation asked before the reset deletes everything.

@@ -7,6 +7,7 @@
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
 #include "game/levels/GlobalVariables.h"
+#include "game/levels/LevelFaults.h"
 
 #include <algorithm>
 #include <cassert>
@@ -256,6 +257,8 @@ void LevelsParser::SetLevelParameters(LevelLists& lists) {
     lists.targetWords = splitList(words.text().get());
     lists.additionalWords = splitList(additionalWords.text().get());
     lists.solvedWords = splitList(solvedWords.text().get());
+    if (std::string faults = LevelFaults::describe(lists, bonus); !faults.empty())
+        wn::log::error(where + line + ": " + faults);
 }
 
 void LevelsParser::CheckIfLastLevelWasFinished(const LevelLists& lists) {

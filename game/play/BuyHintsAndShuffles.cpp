@@ -61,7 +61,6 @@ void BuyHintsAndShuffles::BuyShuffleorHints(int btnNumber) {
             }
         }
     }
-    refreshCounters();
 }
 
 void BuyHintsAndShuffles::CloseBtnPressed() {
@@ -82,16 +81,4 @@ void BuyHintsAndShuffles::showEnoughCoinsPopup() {
     if (!p) return;
     p->setActive(true);
     if (Menu* m = p->getComponent<Menu>()) m->setIsOpen(true);
-}
-
-void BuyHintsAndShuffles::refreshCounters() {
-    if (!gpm) return;
-    PreferenceStore& prefs = *context().prefs;
-    if (gpm->hintAmountText) gpm->hintAmountText->setText(std::to_string(prefs.getInt("HintsCount", 3)));
-    if (gpm->shuffleAmountText)
-        gpm->shuffleAmountText->setText(std::to_string(prefs.getInt("ShufflesCount", 3)));
-    // The coin counters would otherwise keep showing the balance from before
-    // the purchase until something else refreshed them.
-    gpm->awailableCoins = prefs.getInt("CoinsCount", 0);
-    gpm->showCoins(gpm->awailableCoins);
 }

@@ -41,5 +41,4 @@ class BuyHintsAndShuffles : public wn::Component {
 
   private:
     void showEnoughCoinsPopup();
-    void refreshCounters();
 };

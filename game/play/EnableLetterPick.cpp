@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/Wallet.h"
 #include "game/play/BuyHintsAndShuffles.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/LetterPickFucntionality.h"
@@ -21,7 +22,7 @@ void EnableLetterPick::start() {
         // wait is picked up again here; with no hidden tile it is dropped.
         PreferenceStore& prefs = *context().prefs;
         if (prefs.getString("LetterPickStarted") != "true") return;
-        if (prefs.getInt("LetterPickCount", 0) > 0 && enablePickButtons()) {
+        if (Wallet(prefs).letterPicks() > 0 && enablePickButtons()) {
             if (Setup) Setup->setActive(true);
         } else {
             prefs.setString("LetterPickStarted", "false");
@@ -46,7 +47,7 @@ void EnableLetterPick::StartLetterPick() {
     if (gpm) LevelEndTutorials::DisableAllOn(*gpm);
     if (Setup && Setup->activeSelf()) Setup->setActive(false);
     PreferenceStore& prefs = *context().prefs;
-    int picks = prefs.getInt("LetterPickCount", 0);
+    int picks = Wallet(prefs).letterPicks();
     if (picks > 0) {
         if (enablePickButtons()) {
             if (Setup) Setup->setActive(true);

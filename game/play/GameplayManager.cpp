@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
+#include "game/core/Wallet.h"
 #include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/LevelAids.h" // --- aids ---
@@ -64,7 +65,8 @@ void GameplayManager::start() {
         GameplayBackgroundSource->gradientBottom = BgImages[size_t(r)].bottom;
     }
     if (prefs.getString("tutpopupShown", "false") != "true") {
-        if (prefs.getInt("LetterPickCount", 0) <= 0) prefs.setInt("LetterPickCount", 2);
+        Wallet wallet(prefs);
+        if (wallet.letterPicks() <= 0) wallet.set(WalletCounter::LetterPicks, 2);
         if (tutPopup) {
             if (MenuManager::Instance)
                 MenuManager::Instance->ShowPopUpMenu(tutPopup.get());
@@ -74,13 +76,6 @@ void GameplayManager::start() {
         prefs.setString("tutpopupShown", "true");
     }
     gameplayManager = this;
-
-    awailableCoins = prefs.getInt("CoinsCount", 0);
-    showCoins(awailableCoins);
-    awailableHints = prefs.getInt("HintsCount", 3);
-    if (hintAmountText) hintAmountText->setText(std::to_string(awailableHints));
-    awailableShuffles = prefs.getInt("ShufflesCount", 3);
-    if (shuffleAmountText) shuffleAmountText->setText(std::to_string(awailableShuffles));
 
     if (LevelsParser::levelParser)
         LevelsParser::levelParser->SetLevelParameters(*this);
@@ -96,17 +91,8 @@ void GameplayManager::start() {
     CheckForTutorials();
 }
 
-void GameplayManager::update() {
-    if (hintAmountText) hintAmountText->setText(std::to_string(context().prefs->getInt("HintsCount", 3)));
-}
-
 void GameplayManager::onDestroy() {
     if (gameplayManager == this) gameplayManager = nullptr;
-}
-
-void GameplayManager::showCoins(int coins) {
-    if (coinsText) coinsText->setText(std::to_string(coins));
-    if (coinsTextShop) coinsTextShop->setText(std::to_string(coins));
 }
 
 int GameplayManager::drawBonusLetterCount() {

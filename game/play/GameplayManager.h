@@ -44,9 +44,6 @@ class GameplayManager : public wn::Component, public LevelLists {
 
     std::vector<wn::SceneObject*> bonusLetters; // target tiles that pay a coin
     int bonusWordsCollecedOnThisLevel = 0;
-    int awailableCoins = 0;
-    int awailableHints = 0;
-    int awailableShuffles = 0;
     int i = 0; // the aid tutorial on show
 
     // Screen references (set by the scene builder).
@@ -64,6 +61,8 @@ class GameplayManager : public wn::Component, public LevelLists {
     std::array<LetterSprite, 26> LettersSpriteForOfferedLeter;
     wn::Image* GameplayBackgroundSource = nullptr;
     std::vector<BackgroundPicture> BgImages;
+    // The screen's balance texts; each follows the wallet by itself (the
+    // scene builder puts a BalanceText on it), nothing here writes them.
     wn::Text* coinsText = nullptr;
     wn::Text* coinsTextShop = nullptr;
     wn::Text* hintAmountText = nullptr;
@@ -85,7 +84,6 @@ class GameplayManager : public wn::Component, public LevelLists {
 
     void awake() override;
     void start() override;
-    void update() override;
     void onDestroy() override;
 
     void CreateTargetWords();
@@ -116,8 +114,6 @@ class GameplayManager : public wn::Component, public LevelLists {
     void ShowMagic();
     // --- end aids ---
 
-    // Shows a coin balance on both coin counters.
-    void showCoins(int coins);
     // The rows of the grid in use: the single column, or both columns in order.
     std::vector<wn::SceneObject*> wordRows() const;
     bool usesTwoColumns() const { return twoColumns_; }

@@ -1,8 +1,14 @@
 #include "game/play/LeterPickCounter.h"
 
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "game/core/Wallet.h"
 
-void LeterPickCounter::update() {
-    if (Counter) Counter->setText(std::to_string(context().prefs->getInt("LetterPickCount", 0)));
+#include <string>
+
+void LeterPickCounter::start() {
+    Wallet wallet(*context().prefs);
+    watch_ = wallet.listen(WalletCounter::LetterPicks, [this](std::int32_t n) {
+        if (Counter) Counter->setText(std::to_string(n));
+    });
+    if (Counter) Counter->setText(std::to_string(wallet.letterPicks()));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The letter-pick balance on the letter-pick button, read from the wallet
-// every frame so a pick used or bought shows at once.
+// The letter-pick balance on the letter-pick button; follows the wallet so a
+// pick used or bought shows at once.
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
 
 namespace wn {
@@ -11,5 +12,8 @@ class LeterPickCounter : public wn::Component {
   public:
     wn::Text* Counter = nullptr;
 
-    void update() override;
+    void start() override;
+
+  private:
+    wn::PrefWatch watch_;
 };

@@ -69,9 +69,7 @@ void LevelAids::ShowHint() {
     if (!g) return;
     closeTutorialOverlay();
     PreferenceStore& prefs = *context().prefs;
-    g->awailableCoins = prefs.getInt("CoinsCount", 0);
-    g->awailableHints = prefs.getInt("HintsCount", 3);
-    if (GameplayManager::gameFinished || g->awailableHints <= 0) {
+    if (GameplayManager::gameFinished || Wallet(prefs).hints() <= 0) {
         SceneObject* popup = g->hintPopup.get();
         if (!popup) {
             log::warning("The hint button has no buy popup to open");
@@ -92,9 +90,6 @@ void LevelAids::ShowHint() {
     int pick = context().random ? context().random->range(0, int(candidates.size()) - 1) : 0;
     if (Animator* a = holderAnimator(*candidates[size_t(pick)])) a->play("Hinted");
     if (!Wallet(prefs).trySpend(WalletCounter::Hints, 1)) return;
-    g->awailableHints = prefs.getInt("HintsCount", 3);
-    if (g->hintAmountText) g->hintAmountText->setText(std::to_string(g->awailableHints));
-    g->showCoins(g->awailableCoins);
     playSfx(SoundsNames::Sound::hint);
 }
 
@@ -141,7 +136,7 @@ Routine LevelAids::ShuffleRoutine() {
 }
 
 Routine LevelAids::ShowMagic() {
-    co_await waitUntil([this] { return context().prefs->getInt("CoinsCount", 0) < magicCoinsBelow; });
+    co_await waitUntil([this] { return Wallet(*context().prefs).coins() < magicCoinsBelow; });
     co_await waitSeconds(magicDelay);
     MenuManager* mm = MenuManager::Instance;
     if (!mm || !context().resources || !context().resources->hasTemplate(magicTemplate)) {

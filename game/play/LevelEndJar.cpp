@@ -80,10 +80,6 @@ void LevelEndJar::ClaimBonus() {
     Wallet wallet(prefs);
     const int paid = GlobalVariables::bonusCoinsAmount;
     wallet.add(WalletCounter::Coins, paid);
-    if (GameplayManager* g = gm()) {
-        g->awailableCoins = wallet.coins();
-        g->showCoins(g->awailableCoins);
-    }
     if (SceneObject* p = part(particlePath))
         if (ParticleSystem* ps = p->getComponent<ParticleSystem>()) ps->play();
     if (SceneObject* h = part(addCoinsPath))

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/Keys.h"
+#include "game/core/Wallet.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/GameplayManager.h"
 
@@ -59,7 +60,7 @@ void LevelEndTutorials::CheckForTutorials() {
         setActive(TutArrows[size_t(row.arrow - 1)], true);
         g->i = row.i;
         // The hint tutorial asks for a hint, so it makes sure there are some.
-        if (row.key == "Tut2Shown") prefs.setInt("HintsCount", tutorialHints);
+        if (row.key == "Tut2Shown") Wallet(prefs).set(WalletCounter::Hints, tutorialHints);
     }
     if (LevelsParser::isSecondaryGame(prefs)) setActive(g->ExtraWords, true);
 }

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/Wallet.h"
 #include "game/play/GameplayManager.h"
 #include "game/shell/AudioController.h"
 
@@ -31,9 +32,7 @@ Routine TargetWord::reveal() {
         GameplayManager* gm = GameplayManager::gameplayManager;
         if (gm &&
             std::find(gm->bonusLetters.begin(), gm->bonusLetters.end(), tile) != gm->bonusLetters.end()) {
-            PreferenceStore& prefs = *context().prefs;
-            prefs.setInt("CoinsCount", prefs.getInt("CoinsCount", 0) + 1);
-            gm->showCoins(prefs.getInt("CoinsCount", 0));
+            Wallet(*context().prefs).add(WalletCounter::Coins, 1);
             if (AudioController::Instance)
                 AudioController::Instance->PlaySfxSound(SoundsNames::Sound::bonuscoin);
         }

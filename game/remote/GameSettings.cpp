@@ -3,22 +3,41 @@
 #include "engine/platform/Log.h"
 #include "engine/res/Resources.h"
 
+#include <algorithm>
+
 GameSettings GameSettings::load(const wn::Resources& resources) {
+    const std::string file = (resources.root() / "settings.json").string();
     std::optional<std::string> text = resources.loadText("settings");
-    if (!text) return {};
-    return parse(*text, (resources.root() / "settings.json").string());
+    if (!text) {
+        wn::log::error(file + ": missing or unreadable; every setting takes its default");
+        GameSettings s;
+        s.file_ = file;
+        s.unreadable_ = true;
+        return s;
+    }
+    return parse(*text, file);
 }
 
 GameSettings GameSettings::parse(std::string_view json, std::string_view fileForMessages) {
     GameSettings s;
     s.file_ = std::string(fileForMessages);
-    nlohmann::json j = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        wn::log::error(s.file_ + ": not valid JSON; every setting takes its default");
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::exception& e) {
+        // The parser's byte offset is 1-based and points just past the fault.
+        std::size_t at = 0;
+        if (const auto* pe = dynamic_cast<const nlohmann::json::parse_error*>(&e))
+            at = std::min<std::size_t>(pe->byte > 0 ? pe->byte - 1 : 0, json.size());
+        int line = 1 + int(std::count(json.begin(), json.begin() + std::ptrdiff_t(at), '\n'));
+        wn::log::error(s.file_ + " line " + std::to_string(line) +
+                       ": not valid JSON; every setting takes its default");
+        s.unreadable_ = true;
         return s;
     }
     if (!j.is_object()) {
         wn::log::error(s.file_ + ": settings must be one JSON object; every setting takes its default");
+        s.unreadable_ = true;
         return s;
     }
     s.values_ = std::move(j);
@@ -37,4 +56,14 @@ std::string GameSettings::getString(std::string_view key, std::string_view def) 
         return std::string(def);
     }
     return it->get<std::string>();
+}
+
+std::string GameSettings::requireString(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        wn::log::error(file_ + ": setting \"" + std::string(key) + "\" is missing" +
+                       (unreadable_ ? " (the file could not be read)" : "") + "; it stays unset");
+        return {};
+    }
+    return getString(key);
 }

@@ -30,8 +30,12 @@ class GameSettings {
     // A string setting; a missing key or a value of another type gives `def`
     // (the latter with a warning, since it is a content fault).
     std::string getString(std::string_view key, std::string_view def = {}) const;
+    // A setting the game cannot do without: a missing one is logged with the
+    // file and the field as well, and reads as empty.
+    std::string requireString(std::string_view key) const;
 
   private:
     nlohmann::json values_ = nlohmann::json::object();
     std::string file_;
+    bool unreadable_ = false; // missing, not JSON or not an object
 };

@@ -1,9 +1,37 @@
 #include "game/remote/IPData.h"
 
+#include "engine/platform/Log.h"
+
 #include <nlohmann/json.hpp>
+
+bool IPData::nestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
 
 IPData IPData::fromJson(std::string_view text) {
     IPData data;
+    if (!nestingWithin(text, maxDepth)) {
+        wn::log::warning("Country lookup: the answer nests deeper than " + std::to_string(maxDepth) +
+                         " levels; refused");
+        return data;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!j.is_object()) return data;
     auto member = [&j](const char* name) {
@@ -13,4 +41,8 @@ IPData IPData::fromJson(std::string_view text) {
     data.countryCode = member("countryCode");
     data.status = member("status");
     return data;
+}
+
+std::future<IPData> IPData::parseInBackground(std::string text) {
+    return std::async(std::launch::async, [text = std::move(text)] { return fromJson(text); });
 }

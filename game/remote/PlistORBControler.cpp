@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
+#include <future>
 
 PlistORBControler* PlistORBControler::instance = nullptr;
 bool PlistORBControler::blockAds = false;
@@ -82,9 +84,9 @@ void PlistORBControler::readSettings() {
     if (!serverUrl1.empty() && !ipLookupEndpoint.empty() && !feedbackFormUrl.empty()) return;
     if (!context().resources) return;
     GameSettings settings = GameSettings::load(*context().resources);
-    if (serverUrl1.empty()) serverUrl1 = settings.getString(GameSettings::remoteConfigIndexUrl);
-    if (ipLookupEndpoint.empty()) ipLookupEndpoint = settings.getString(GameSettings::ipLookupEndpoint);
-    if (feedbackFormUrl.empty()) feedbackFormUrl = settings.getString(GameSettings::feedbackFormUrl);
+    if (serverUrl1.empty()) serverUrl1 = settings.requireString(GameSettings::remoteConfigIndexUrl);
+    if (ipLookupEndpoint.empty()) ipLookupEndpoint = settings.requireString(GameSettings::ipLookupEndpoint);
+    if (feedbackFormUrl.empty()) feedbackFormUrl = settings.requireString(GameSettings::feedbackFormUrl);
 }
 
 std::string PlistORBControler::defaultLookupAddress() const {
@@ -326,7 +328,11 @@ wn::Routine PlistORBControler::GetCountryCode() {
         lookupDone_ = true;
         co_return;
     }
-    ipDat = IPData::fromJson(req->text());
+    // Parsed off the main loop; the routine looks once per frame whether it is done.
+    std::future<IPData> parsed = IPData::parseInBackground(req->text());
+    while (parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        co_await wn::endOfFrame();
+    ipDat = parsed.get();
     prefs.setString(SharedPreferences::MyCountryCodeis, ipDat.countryCode);
     lookupDone_ = true;
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/LocationScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/SampleScene.h"
@@ -18,13 +19,16 @@ void registerGameScenes(wn::Engine& engine) {
     engine.scenes().registerScene(SampleScene::kName, SampleScene::build);
     engine.scenes().registerScene(LevelScene::kName, LevelScene::build);
     engine.scenes().registerScene(LoadingScene::kName, LoadingScene::build);
+    LocationScene::registerAll(engine);
 }
 
 void registerLevelScriptCommands(wn::ScriptRunner& runner);
+void registerStoryScriptCommands(wn::ScriptRunner& runner);
 void registerMenuScriptCommands(wn::ScriptRunner& runner);
 
 void registerGameScriptCommands(wn::ScriptRunner& runner) {
     registerLevelScriptCommands(runner);
+    registerStoryScriptCommands(runner);
     registerMenuScriptCommands(runner);
 }
 

@@ -29,6 +29,7 @@
 #include "game/scenes/LevelScenePopups.h" // --- level end ---
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BalanceText.h"
 #include "game/shell/MenuManager.h"
 
 #include <algorithm>
@@ -224,6 +225,7 @@ SceneObject& topBar(SceneObject& root, GameplayManager& gm) {
     ci.border = Image::Border{Color::rgb(0xfff0b8), 5};
     SceneObject& ct = rect(coins, "CoinsText", {38, 0}, {150, 90});
     gm.coinsText = &label(ct, "0", 56, Palette::cream);
+    BalanceText::attach(*gm.coinsText, WalletCounter::Coins);
     return bar;
 }
 
@@ -377,6 +379,7 @@ void build(Scene& scene) {
     gm.Shuffle->rectTransform()->anchorMin = gm.Shuffle->rectTransform()->anchorMax = {0.5f, 0};
     gm.Shuffle->rectTransform()->anchoredPosition = {-410, 200};
     gm.Hints = aidButton(aids, "Hints", "Hint", {0, 0}, &gm.hintAmountText).ref();
+    BalanceText::attach(*gm.hintAmountText, WalletCounter::Hints);
     gm.Hints->rectTransform()->anchorMin = gm.Hints->rectTransform()->anchorMax = {0.5f, 0};
     gm.Hints->rectTransform()->anchoredPosition = {410, 200};
     gm.HandPick = aidButton(aids, "HandPick", "Pick", {0, 0}, nullptr).ref();

@@ -16,6 +16,7 @@
 #include "game/play/LevelAids.h"
 #include "game/play/LevelEnd.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BalanceText.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuManager.h"
 
@@ -187,7 +188,10 @@ void build(Scene& scene, SceneObject& canvas, GameplayManager& gm) {
     onPress(gm.Shuffle, [] {
         if (GameplayManager::gameplayManager) GameplayManager::gameplayManager->ShuffleLetters();
     });
-    if (gm.Shuffle && !gm.shuffleAmountText) gm.shuffleAmountText = &badge(*gm.Shuffle);
+    if (gm.Shuffle && !gm.shuffleAmountText) {
+        gm.shuffleAmountText = &badge(*gm.Shuffle);
+        BalanceText::attach(*gm.shuffleAmountText, WalletCounter::Shuffles);
+    }
     if (SceneObject* pickButton = gm.HandPick.get()) {
         EnableLetterPick& pick = pickButton->addComponent<EnableLetterPick>();
         pick.Setup = setup.ref();

@@ -21,6 +21,7 @@
 #include "game/play/LevelNumberShow.h"
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BalanceText.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuAnimations.h"
 #include "game/shell/MenuManager.h"
@@ -194,8 +195,6 @@ void shopPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end) {
     gm.coinsTextShop = &count;
 
     ShopManager& shop = p.addComponent<ShopManager>();
-    shop.coinsText = gm.coinsText;
-    shop.coinsTextShop = gm.coinsTextShop;
     Text& pitch = label(rect(card, "RatePitch", {0, -10}, {740, 120}),
                         "Like the game? Tell others in the store.", 42, Palette::inkSoft);
     pitch.wrap = true;

@@ -22,6 +22,7 @@
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BalanceText.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuAnimations.h"
 #include "game/shell/MenuManager.h"
@@ -246,8 +247,9 @@ void topBar(SceneObject& root, LevelSelectManager& lsm) {
     SceneObject& coins = rect(bar, "Coins", {150, 0}, {260, 100}, {0, 0.5f});
     panel(coins, Palette::ink.withAlpha(0.35f), Palette::ink.withAlpha(0.35f), 50, false);
     icon(coins, "CoinIcon", MainSceneIcons::coin, {-80, 0}, 84, Palette::white);
-    lsm.coinsNumberTexts.push_back(&label(rect(coins, "CoinsText", {40, 0}, {160, 80}), "0", 50,
-                                          Palette::cream, TextAnchor::MiddleCenter));
+    BalanceText::attach(label(rect(coins, "CoinsText", {40, 0}, {160, 80}), "0", 50, Palette::cream,
+                              TextAnchor::MiddleCenter),
+                        WalletCounter::Coins);
 
     // The player's level, stars and the bar of the worlds reached so far.
     SceneObject& stars = rect(bar, "StarBar", {20, 0}, {440, 100});

@@ -18,6 +18,7 @@
 #include "game/scenes/MenuSceneParts.h"
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BalanceText.h"
 #include "game/shell/ScreenChanger.h"
 #include "game/story/LevelSelection.h"
 #include "game/story/LocationMap.h"
@@ -313,8 +314,7 @@ void MenuScene::build(Scene& scene) {
 
     DailyRewards& daily = root.addComponent<DailyRewards>();
     MenuSceneParts::dailyPanel(root, daily, *menuCoins->object().parent());
-    daily.refreshCoins = [menuCoins, &scene] {
-        if (scene.context().prefs) menuCoins->setText(std::to_string(Wallet(*scene.context().prefs).coins()));
-    };
-    menuCoins->setText(std::to_string(Wallet(*scene.context().prefs).coins()));
+    // Both counters follow the wallet, so a payout or a purchase shows at once.
+    BalanceText::attach(*menuCoins, WalletCounter::Coins);
+    BalanceText::attach(*map.CoinsCount, WalletCounter::Coins);
 }

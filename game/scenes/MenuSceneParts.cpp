@@ -297,14 +297,14 @@ void dailyPanel(SceneObject& root, DailyRewards& daily, SceneObject& coinTarget)
     SceneObject& p = fill(root, DailyRewards::panelName);
     p.addComponent<CanvasGroup>();
     p.addComponent<Image>().color = Palette::dim;
-    SceneObject& card = rect(p, "Card", {0, 0}, {1000, 1100});
+    SceneObject& card = rect(p, "Card", {0, 0}, {1000, 900});
     Image& face = panel(card, Palette::cream, Palette::creamShade, 56, true);
     face.border = Image::Border{Palette::gold, 8};
-    heading(card, "Daily Reward", 420);
-    body(card, "Line", "Come back every day: the coins grow day by day.", {0, 300}, {860, 110}, 42);
+    heading(card, "Daily Reward", 340);
+    body(card, "Line", "Come back every day: the coins grow day by day.", {0, 225}, {860, 110}, 42);
     for (int day = 1; day <= 5; ++day) {
         float x = float(day - 3) * 186;
-        SceneObject& tile = rect(card, "Day" + std::to_string(day), {x, 20}, {176, 380});
+        SceneObject& tile = rect(card, "Day" + std::to_string(day), {x, -20}, {176, 380});
         Image& ti = panel(tile, Palette::white, Palette::cream, 32, true);
         ti.border = Image::Border{day == 5 ? Palette::gold : Palette::coral, 6};
         Button& b = tile.addComponent<Button>();
@@ -332,7 +332,7 @@ void dailyPanel(SceneObject& root, DailyRewards& daily, SceneObject& coinTarget)
         daily.rewardButton.push_back(&b);
         daily.collectBtns.push_back(&collect.object());
     }
-    button(card, "OkButton", "OK", {0, -400}, {320, 120}, Palette::teal, Palette::tealDark,
+    button(card, "OkButton", "OK", {0, -330}, {320, 120}, Palette::teal, Palette::tealDark,
            [&daily] { daily.HideAfterSixtDay(); });
     p.addComponent<Animator>(dailyController());
     p.setActive(false);

@@ -37,17 +37,28 @@ wn::Routine Async_load_scene::load() {
     std::string why;
     async = context().scenes ? context().scenes->loadSceneAsync(name, &why) : nullptr;
     if (!async) {
-        // No such location in this build: the player is put back where they were
-        // rather than left on a bar that never fills.
-        wn::log::error("Can't load scene: " + (why.empty() ? std::string("no scene manager") : why));
-        failed_ = true;
-        if (overlay) overlay->destroy();
+        fail(why.empty() ? std::string("no scene manager") : why);
         co_return;
     }
     async->allowSceneActivation = false;
-    co_await wn::waitUntil([this] { return !LoadingBar || LoadingBar->fillAmount() >= 0.9f; });
+    co_await wn::waitUntil(
+        [this] { return async->isDone() || !LoadingBar || LoadingBar->fillAmount() >= 0.9f; });
+    if (async->isDone()) {
+        // Finished without switching: the location's builder refused it (its
+        // story file is missing or broken; the builder logged why).
+        fail("'" + name + "' did not load");
+        co_return;
+    }
     if (wn::Animator* a = getComponent<wn::Animator>()) a->setEnabled(false);
     async->allowSceneActivation = true;
+}
+
+void Async_load_scene::fail(const std::string& why) {
+    // No such location in this build: the player is put back on the map
+    // rather than left on a bar that never fills.
+    wn::log::error("Can't load scene: " + why);
+    failed_ = true;
+    if (overlay) overlay->destroy();
 }
 
 void Async_load_scene::update() {

@@ -39,5 +39,6 @@ class Async_load_scene : public wn::Component {
 
   private:
     wn::Routine load();
+    void fail(const std::string& why);
     bool failed_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,31 +23,56 @@ SoundsData SoundsData::parse(const std::string& text, const std::string& soundsD
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("AllSounds") ||
         !doc["AllSounds"].is_array()) {
-        wn::log::error(file + ": not a sound table (expected {\"AllSounds\": [...]})");
+        wn::log::error(file + ": not a sound table (expected {\"AllSounds\": [...]})" +
+                       (text.empty() ? "; the file is empty" : ""));
+        return data;
+    }
+    if (doc["AllSounds"].empty()) {
+        wn::log::error(file + ": the sound table has no entries; every sound of it is silent");
         return data;
     }
     int index = 0;
     for (const auto& e : doc["AllSounds"]) {
         ++index;
+        const std::string entry = file + ": entry " + std::to_string(index);
         if (!e.is_object() || !e.contains("sName") || !e["sName"].is_string()) {
-            wn::log::error(file + ": entry " + std::to_string(index) + " has no sName");
+            wn::log::error(entry + " has no sName");
             continue;
         }
-        auto name = SoundsNames::fromName(e["sName"].get<std::string>());
+        const std::string sName = e["sName"].get<std::string>();
+        auto name = SoundsNames::fromName(sName);
         if (!name) {
-            wn::log::error(file + ": entry " + std::to_string(index) + " names an unknown sound " +
-                           e["sName"].get<std::string>());
+            wn::log::error(entry + " names an unknown sound " + sName);
             continue;
         }
+        // A field of the wrong type is a content fault: said with the entry,
+        // and the field takes its default rather than stopping the game.
+        auto field = [&](const char* key, auto check, const char* wanted) -> const nlohmann::json* {
+            auto it = e.find(key);
+            if (it == e.end()) return nullptr;
+            if (!check(*it)) {
+                wn::log::error(entry + " (" + sName + "): \"" + key + "\" is not " + wanted +
+                               "; using its default");
+                return nullptr;
+            }
+            return &*it;
+        };
         SoundsInfo info;
         info.sName = *name;
-        info.loop = e.value("loop", false);
-        info.voulme = std::clamp(e.value("voulme", 1.0f), 0.0f, 1.0f);
-        std::string clip = e.value("clip", std::string());
+        if (auto* v = field(
+                "loop", [](const nlohmann::json& j) { return j.is_boolean(); }, "true or false"))
+            info.loop = v->get<bool>();
+        if (auto* v = field(
+                "voulme", [](const nlohmann::json& j) { return j.is_number(); }, "a number"))
+            info.voulme = float(std::clamp(v->get<double>(), 0.0, 1.0));
+        std::string clip;
+        if (auto* v = field(
+                "clip", [](const nlohmann::json& j) { return j.is_string(); }, "a file name"))
+            clip = v->get<std::string>();
         if (audio && !clip.empty()) {
             // Clip names are plain file names inside the sounds folder.
             if (clip.find('/') != std::string::npos || clip.find("..") != std::string::npos)
-                wn::log::error(file + ": clip " + clip + " must be a file name in the sounds folder");
+                wn::log::error(entry + ": clip " + clip + " must be a file name in the sounds folder");
             else
                 info.clip = audio->loadClip((std::filesystem::path(soundsDir) / clip).string());
         }

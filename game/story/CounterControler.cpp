@@ -1,6 +1,5 @@
 #include "game/story/CounterControler.h"
 
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/FlagMarker.h"
 #include "game/core/Keys.h"
@@ -13,8 +12,14 @@ void CounterControler::onEnable() {
         PlayBtn->setActive(true);
 }
 
-void CounterControler::update() {
+void CounterControler::start() {
     Wallet wallet(*context().prefs);
+    keysWatch_ = wallet.listen(WalletCounter::Keys, [this](std::int32_t n) {
+        if (Keys) Keys->setText(std::to_string(n));
+    });
+    coinsWatch_ = wallet.listen(WalletCounter::Coins, [this](std::int32_t n) {
+        if (Coins) Coins->setText(std::to_string(n));
+    });
     if (Keys) Keys->setText(std::to_string(wallet.keys()));
     if (Coins) Coins->setText(std::to_string(wallet.coins()));
 }

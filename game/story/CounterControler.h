@@ -1,7 +1,8 @@
 #pragma once
-// The counter panel of the renovation screens: keys and coins straight from
-// the wallet every frame, and the play button once "enableasdf" says the
+// The counter panel of the renovation screens: keys and coins as the wallet
+// reports them, and the play button once "enableasdf" says the
 // player has been shown where it is.
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
 
 namespace wn {
@@ -15,5 +16,8 @@ class CounterControler : public wn::Component {
     wn::Ref<wn::SceneObject> PlayBtn;
 
     void onEnable() override;
-    void update() override;
+    void start() override;
+
+  private:
+    wn::PrefWatch keysWatch_, coinsWatch_;
 };

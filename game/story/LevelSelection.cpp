@@ -59,7 +59,7 @@ void LevelSelection::activation() {
 }
 
 void LevelSelection::update() {
-    if (CoinsCount) CoinsCount->setText(std::to_string(Wallet(*context().prefs).coins()));
+    // CoinsCount follows the wallet by itself (a BalanceText on it), so only the bounce is per frame.
     // Asking every frame is safe: a running punch is returned, not restarted.
     if (bounce && PlayButton && context().tweens)
         context().tweens->punchScale(*PlayButton, {0.3f, 0.3f, 1.1f}, 1.0f);

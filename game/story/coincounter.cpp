@@ -1,6 +1,5 @@
 #include "game/story/coincounter.h"
 
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/Wallet.h"
 
@@ -8,8 +7,9 @@
 
 void coincounter::start() {
     counter = getComponent<wn::Text>();
-}
-
-void coincounter::update() {
-    if (counter) counter->setText(std::to_string(Wallet(*context().prefs).coins()));
+    Wallet wallet(*context().prefs);
+    watch_ = wallet.listen(WalletCounter::Coins, [this](std::int32_t coins) {
+        if (counter) counter->setText(std::to_string(coins));
+    });
+    if (counter) counter->setText(std::to_string(wallet.coins()));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A live coin display: shows the wallet's coins every frame, so it follows any
-// screen that spends or earns them.
+// A live coin display: shows the wallet's coins and follows every change the
+// wallet reports, so it agrees with any screen that spends or earns them.
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
 
 namespace wn {
@@ -12,5 +13,7 @@ class coincounter : public wn::Component {
     wn::Text* counter = nullptr; // the text on this object, taken at start
 
     void start() override;
-    void update() override;
+
+  private:
+    wn::PrefWatch watch_;
 };

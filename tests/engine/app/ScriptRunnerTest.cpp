@@ -5,7 +5,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@ struct Runner : ::testing::Test {
     }()};
     std::ostringstream out, err;
     int clicks = 0;
+    std::vector<std::string> tapped;
 
     void SetUp() override {
         log::setEchoToStderr(false);
@@ -42,6 +45,37 @@ struct Runner : ::testing::Test {
             c.addChild("Hidden", true).setActive(false);
         });
         engine.scenes().registerScene("Other", [](Scene& s) { s.createObject("Thing"); });
+        engine.scenes().registerScene("Labels", [this](Scene& s) {
+            SceneObject& c = s.createObject("Canvas", true);
+            c.addComponent<Canvas>();
+            auto button = [&](SceneObject& parent, const char* name, const char* label,
+                              Vec2 at) -> SceneObject& {
+                SceneObject& b = parent.addChild(name, true);
+                b.rectTransform()->sizeDelta = {300, 120};
+                b.rectTransform()->anchoredPosition = at;
+                b.addComponent<Image>();
+                b.addComponent<Button>().onClick.addListener([this, name] { tapped.push_back(name); });
+                SceneObject& t = b.addChild("Label", true);
+                t.addComponent<Text>().text = label;
+                return b;
+            };
+            button(c, "Play", "  Play ", {0, 600});
+            button(c, "Shop1", "Shop", {0, 400});
+            button(c, "Shop2", "SHOP", {0, 200});
+            button(c, "Locked", "Locked", {0, 0}).getComponent<Button>()->interactable = false;
+            SceneObject& faded = c.addChild("Faded", true);
+            faded.addComponent<CanvasGroup>().alpha = 0;
+            button(faded, "Ghost", "Ghost", {0, -200});
+            button(c, "Under", "Under", {0, -400});
+            SceneObject& cover = c.addChild("Cover", true);
+            cover.rectTransform()->sizeDelta = {400, 200};
+            cover.rectTransform()->anchoredPosition = {0, -400};
+            cover.addComponent<Image>();
+            SceneObject& note = c.addChild("Note", true);
+            note.rectTransform()->sizeDelta = {600, 200};
+            note.rectTransform()->anchoredPosition = {0, -700};
+            note.addComponent<Text>().text = "Welcome back\nLevel 3";
+        });
         ASSERT_TRUE(engine.scenes().loadSceneNow("Home"));
     }
     void TearDown() override {
@@ -92,6 +126,36 @@ TEST_F(Runner, AnUnknownCommandStopsTheScriptBeforeAnythingRuns) {
 TEST_F(Runner, TapsGoThroughTheRealPointerPath) {
     EXPECT_EQ(run("tap 540 960\ntap 50 50\ntap-object Canvas/Button\n"), 0);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Runner, ButtonsAreTappedAndTextsFoundByWhatTheyShow) {
+    ASSERT_TRUE(engine.scenes().loadSceneNow("Labels"));
+    engine.step(1.0 / 60);
+    struct Case {
+        const char* script;
+        int status;
+        const char* says;
+        const char* tapped;
+    };
+    const Case cases[] = {
+        {"tap-text play\n", 0, "", "Play"},
+        {"tap-text Shop\n", 1, "2 buttons are labelled \"Shop\"", ""},
+        {"tap-text Locked\n", 1, "no active, interactable, visible button labelled \"Locked\"", ""},
+        {"tap-text Ghost\n", 1, "no active, interactable, visible button labelled \"Ghost\"", ""},
+        {"tap-text Under\n", 1, "is covered by Cover", ""},
+        {"tap-text Nothing Here\n", 1, "(on screen: \"Play\"", ""},
+        {"expect-text Level 3\nexpect-text Welcome back\n", 0, "", ""},
+        {"expect-text level 3\n", 1, "no visible text shows \"level 3\"", ""},
+        {"expect-text Ghost\n", 1, "no visible text shows \"Ghost\"", ""},
+        {"tap-text\n", 2, "tap-text needs 1 argument", ""},
+    };
+    for (const Case& c : cases) {
+        err.str("");
+        tapped.clear();
+        EXPECT_EQ(run(c.script), c.status) << c.script;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << c.script << "\n" << err.str();
+        EXPECT_EQ(tapped.empty() ? std::string() : tapped.front(), c.tapped) << c.script;
+    }
 }
 
 TEST_F(Runner, SceneLoadsAndWaitsUseGameTime) {

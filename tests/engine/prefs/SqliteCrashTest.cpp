@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -23,7 +25,13 @@ using wn::SqlitePreferenceStore;
 
 namespace {
 
-constexpr int kKills = 30;
+// WORDNEST_CRASH_KILLS=1000 runs the long version by hand (scripts/long-checks);
+// the default run keeps to a few seconds.
+int killCount() {
+    const char* env = std::getenv("WORDNEST_CRASH_KILLS");
+    int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : 30;
+}
 constexpr int kStringSlots = 40;
 
 std::string frameKey(int f) {
@@ -60,8 +68,10 @@ TEST(SqliteCrash, EveryFinishedFrameSurvivesRandomKills) {
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> delayUs(0, 30000);
     int lastReported = 0;
+    const int kills = killCount();
+    int frames = 0, lost = 0, reopened = 0;
 
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -88,6 +98,9 @@ TEST(SqliteCrash, EveryFinishedFrameSurvivesRandomKills) {
         SqlitePreferenceStore store(dir.path());
         EXPECT_FALSE(log.contains("Preferences:")) << log.all();
         const int frame = store.getInt("frame");
+        lost += std::max(0, lastReported - frame);
+        ++reopened;
+        frames = frame;
         ASSERT_GE(frame, lastReported);
         // The child may have committed one frame it had no time to report.
         ASSERT_LE(frame, lastReported + 1);
@@ -102,6 +115,8 @@ TEST(SqliteCrash, EveryFinishedFrameSurvivesRandomKills) {
     for (const auto& e : fs::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
     EXPECT_GT(lastReported, 0) << "the children never got to write a frame";
+    std::cout << "crash run: " << kills << " kills, " << reopened << " reopened, " << frames
+              << " frames committed, " << lost << " finished frames lost\n";
 }
 
 } // namespace

@@ -80,6 +80,8 @@ TEST_P(DamagedFile, IsMovedAsideAndTheGameStartsFresh) {
     TempDir dir;
     const std::string path = dir.file(SqlitePreferenceStore::fileName);
     GetParam().make(dir.path(), path);
+    const bool isFile = fs::is_regular_file(path);
+    const std::string found = isFile ? readFile(path) : std::string();
     {
         wn::log::Capture log;
         SqlitePreferenceStore store(dir.path());
@@ -90,6 +92,11 @@ TEST_P(DamagedFile, IsMovedAsideAndTheGameStartsFresh) {
         store.setInt("CoinsCount", 100);
     }
     ASSERT_EQ(damagedEntries(dir.path()).size(), 1u);
+    // The copy kept aside is the file as it was found, not one the store
+    // already began to change (a journal-mode switch rewrites header bytes).
+    if (isFile) {
+        EXPECT_TRUE(readFile(dir.file(damagedEntries(dir.path())[0])) == found);
+    }
     EXPECT_TRUE(fs::is_regular_file(path));
     wn::log::Capture log;
     SqlitePreferenceStore reopened(dir.path());
@@ -116,6 +123,48 @@ TEST(DamagedFile, AnEarlierDamagedFileIsNeverOverwritten) {
     std::string a = readFile(dir.file(aside[0])), b = readFile(dir.file(aside[1]));
     EXPECT_TRUE(a == first || b == first);
     EXPECT_NE(a, b);
+}
+
+// A 0-byte file is what SQLite leaves behind when the disk was full on the very
+// first start: a store that never got its first page, not a damaged one.
+TEST(DamagedFile, AnEmptyFileIsANewStore) {
+    wn::log::setEchoToStderr(false);
+    TempDir dir;
+    const std::string path = dir.file(SqlitePreferenceStore::fileName);
+    std::ofstream(path, std::ios::binary).close();
+    {
+        wn::log::Capture log;
+        SqlitePreferenceStore store(dir.path());
+        EXPECT_FALSE(log.contains("Preferences:")) << log.all();
+        EXPECT_TRUE(store.writingToDisk());
+        store.setInt("CoinsCount", 40);
+    }
+    EXPECT_TRUE(damagedEntries(dir.path()).empty());
+    SqlitePreferenceStore reopened(dir.path());
+    EXPECT_EQ(reopened.getInt("CoinsCount"), 40);
+}
+
+// Every start on a bad file puts one copy aside; only the three newest stay,
+// with their logs, and files that merely look alike are left alone.
+TEST(DamagedFile, OnlyTheThreeNewestCopiesAreKept) {
+    wn::log::setEchoToStderr(false);
+    TempDir dir;
+    const std::string path = dir.file(SqlitePreferenceStore::fileName);
+    const char* older[] = {"20200101-000000", "20200101-000000-2", "20200101-000000-10", "20210101-000000"};
+    for (const char* stamp : older)
+        std::ofstream(path + ".damaged-" + stamp) << stamp;
+    std::ofstream(path + ".damaged-20200101-000000-wal") << "log of the oldest";
+    std::ofstream(path + ".damaged-notes.txt") << "the player's own file";
+    writeRandomBytes(path, 3);
+    { SqlitePreferenceStore store(dir.path()); }
+
+    std::vector<std::string> aside = damagedEntries(dir.path());
+    ASSERT_EQ(aside.size(), 4u) << "three copies and the look-alike";
+    EXPECT_EQ(aside[0], "prefs.sqlite3.damaged-20200101-000000-10");
+    EXPECT_EQ(aside[1], "prefs.sqlite3.damaged-20210101-000000");
+    EXPECT_EQ(aside[3], "prefs.sqlite3.damaged-notes.txt");
+    EXPECT_NE(aside[2].find("damaged-20"), std::string::npos);
+    EXPECT_FALSE(fs::exists(path + ".damaged-20200101-000000-wal"));
 }
 
 } // namespace

@@ -129,4 +129,91 @@ TEST(DiskFull, KeepsValuesInMemoryAndWritesThemOnceThereIsRoom) {
     EXPECT_FALSE(log.contains("Preferences:")) << log.all();
 }
 
+// Each start on a full disk leaves the 0-byte file SQLite created; none of
+// them may be taken for a damaged store, and the first start with room is an
+// ordinary first start.
+TEST(DiskFull, RepeatedFirstStartsLeaveNoDamagedCopies) {
+    wn::log::setEchoToStderr(false);
+    TempDir dir;
+    for (int start = 0; start < 3; ++start) {
+        int status = runInChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit none{0, 0};
+            ::getrlimit(RLIMIT_FSIZE, &none);
+            none.rlim_cur = 0;
+            CHILD_CHECK(::setrlimit(RLIMIT_FSIZE, &none) == 0);
+            wn::log::Capture log;
+            SqlitePreferenceStore store(dir.path());
+            CHILD_CHECK(!store.writingToDisk());
+            CHILD_CHECK(!log.contains("moved it aside"));
+            return 0;
+        });
+        ASSERT_EQ(status, 0) << "start " << start;
+    }
+    wn::log::Capture log;
+    SqlitePreferenceStore store(dir.path());
+    EXPECT_TRUE(store.writingToDisk());
+    EXPECT_FALSE(log.contains("Preferences:")) << log.all();
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+}
+
+// The disk fills in the middle of play and frees up again: every frame's
+// writes must reach the file by later frames alone (no save, no quit: the
+// child is killed), with one warning and one line of recovery.
+TEST(DiskFull, FramesWrittenWhileFullLandOnceThereIsRoomAgain) {
+    wn::log::setEchoToStderr(false);
+    TempDir dir;
+    constexpr int kFullFrames = 300;
+    const std::string filler(2000, 'f');
+    int reportFds[2];
+    ASSERT_EQ(::pipe(reportFds), 0);
+    int status = runInChild([&] {
+        ::close(reportFds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        wn::log::Capture log;
+        SqlitePreferenceStore store(dir.path());
+        store.setString("small", "kept");
+        CHILD_CHECK(store.save());
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tight = old;
+        tight.rlim_cur = 256 * 1024;
+        CHILD_CHECK(::setrlimit(RLIMIT_FSIZE, &tight) == 0);
+        int f = 1;
+        for (; f <= kFullFrames; ++f) {
+            store.setString("f" + std::to_string(f), filler);
+            store.setInt("frame", f);
+            store.flushFrame();
+            ::usleep(2000);
+        }
+        CHILD_CHECK(!store.writingToDisk());
+        CHILD_CHECK(::setrlimit(RLIMIT_FSIZE, &old) == 0);
+        // Room again: frames go on, and the store catches up on its own.
+        for (int waited = 0; !store.writingToDisk() && waited < 2000; ++waited, ++f) {
+            store.setInt("frame", f);
+            store.flushFrame();
+            ::usleep(2000);
+        }
+        CHILD_CHECK(store.writingToDisk());
+        CHILD_CHECK(log.count("keeping the values in memory") == 1);
+        CHILD_CHECK(log.count("is being written again") == 1);
+        if (::write(reportFds[1], &f, sizeof f) != sizeof f) return 60;
+        ::raise(SIGKILL);
+        return 0;
+    });
+    ::close(reportFds[1]);
+    int lastFrame = 0;
+    ASSERT_EQ(::read(reportFds[0], &lastFrame, sizeof lastFrame), ssize_t(sizeof lastFrame));
+    ::close(reportFds[0]);
+    ASSERT_EQ(status, 128 + SIGKILL);
+    SqlitePreferenceStore store(dir.path());
+    EXPECT_EQ(store.getString("small"), "kept");
+    EXPECT_EQ(store.getInt("frame"), lastFrame - 1);
+    int lost = 0;
+    for (int f = 1; f <= kFullFrames; ++f)
+        lost += store.getString("f" + std::to_string(f)) != filler;
+    EXPECT_EQ(lost, 0) << "of " << kFullFrames << " frames written while the disk was full";
+}
+
 } // namespace

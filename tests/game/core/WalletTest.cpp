@@ -10,6 +10,8 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,39 @@ TEST_F(WalletTest, EveryScreenSeesTheOthersChangesAtOnce) {
     wallet.add(WalletCounter::LetterPicks, 2);
     EXPECT_EQ(shop.letterPicks(), 2);
     EXPECT_EQ(store.getInt(SharedPreferences::LetterPickCount), 2);
+}
+
+TEST_F(WalletTest, ListenersHearEveryChangeUntilTheirWatchEnds) {
+    std::vector<std::pair<WalletCounter, std::int32_t>> heard;
+    std::optional<wn::PrefWatch> coins{wallet.listen(
+        WalletCounter::Coins, [&](std::int32_t b) { heard.emplace_back(WalletCounter::Coins, b); })};
+    wn::PrefWatch keys = Wallet(store).listen(
+        WalletCounter::Keys, [&](std::int32_t b) { heard.emplace_back(WalletCounter::Keys, b); });
+    ASSERT_TRUE(wallet.payFirstStartGrant());
+    wallet.add(WalletCounter::Coins, 15);
+    EXPECT_FALSE(wallet.trySpend(WalletCounter::Coins, 1000)); // refused: no change, no call
+    wallet.add(WalletCounter::Coins, 0);                       // no change, no call
+    wallet.add(WalletCounter::Hints, 2);                       // nobody listens to hints
+    using P = std::pair<WalletCounter, std::int32_t>;
+    EXPECT_EQ(
+        heard,
+        (std::vector<P>{{WalletCounter::Keys, 3}, {WalletCounter::Coins, 100}, {WalletCounter::Coins, 115}}));
+    heard.clear();
+    coins.reset(); // the component that showed coins is gone
+    wallet.add(WalletCounter::Coins, 5);
+    store.deleteAll(); // a reset: the keys fall back to their first-start balance
+    EXPECT_EQ(heard, (std::vector<P>{{WalletCounter::Keys, 0}}));
+}
+
+TEST_F(WalletTest, AWatchMayOutliveItsStore) {
+    wn::PrefWatch w;
+    {
+        wn::MemoryPreferenceStore gone;
+        w = Wallet(gone).listen(WalletCounter::Coins, [](std::int32_t) {});
+        EXPECT_TRUE(w.active());
+    }
+    w.reset(); // harmless
+    EXPECT_FALSE(w.active());
 }
 
 } // namespace

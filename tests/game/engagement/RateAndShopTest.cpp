@@ -12,6 +12,7 @@
 #include "game/engagement/ShopController.h"
 #include "game/engagement/ShopManager.h"
 #include "game/shell/AudioController.h"
+#include "game/shell/BalanceText.h"
 
 #include <memory>
 #include <string>
@@ -51,8 +52,8 @@ struct RateAndShopTest : ShellFixture {
                               .addComponent<wn::Text>();
             holder->setActive(false);
             shop->addCoinsAnimationHolder = holder->ref();
-            shop->coinsText = screenCoins;
-            shop->coinsTextShop = screenShopCoins;
+            BalanceText::attach(*screenCoins, WalletCounter::Coins);
+            BalanceText::attach(*screenShopCoins, WalletCounter::Coins);
             shop->refreshStarsAndCoins = [this] { ++selectionRefreshes; };
             shopCounter = &shopObj.addComponent<ShopController>();
             shopCounter->CoinsCount = &shopObj.addChild("Counter", true).addComponent<wn::Text>();
@@ -93,15 +94,14 @@ TEST_F(RateAndShopTest, RatingOpensTheStorePagePaysAndShowsTheReward) {
     EXPECT_TRUE(holder->activeSelf());
     EXPECT_EQ(gainedText->text, "200");
     EXPECT_EQ(AudioController::Instance->sfxSound->clip(), claimSound().clip);
-    frames(1);
-    EXPECT_EQ(shopCounter->CoinsCount->text, "230"); // the shop counter follows at once
+    // Every counter follows the wallet at once; nobody writes them.
+    EXPECT_EQ(shopCounter->CoinsCount->text, "230");
+    EXPECT_EQ(screenCoins->text, "230");
 
     seconds(1.9);
     EXPECT_TRUE(holder->activeSelf());
-    EXPECT_EQ(screenCoins->text, "");
     seconds(0.2);
     EXPECT_FALSE(holder->activeSelf());
-    EXPECT_EQ(shop->awailableCoins, 230);
     EXPECT_EQ(screenCoins->text, "230");
     EXPECT_EQ(screenShopCoins->text, "230");
     EXPECT_EQ(selectionRefreshes, 0);
@@ -151,13 +151,12 @@ TEST_F(RateAndShopTest, TheLinkIsTheOneStoredWhenThePopupFirstShows) {
     EXPECT_EQ(engine.platform().openedLinks()[0], "https://store.example/first");
 }
 
-TEST_F(RateAndShopTest, AfterTheShowEachScreenRefreshesItsOwnDisplays) {
+TEST_F(RateAndShopTest, AfterTheShowTheSelectionScreenRefreshesItsStars) {
     struct Case {
         const char* scene;
         int selectionRefreshes;
-        const char* levelText;
     };
-    for (Case c : {Case{"MainScene", 1, ""}, Case{"Level", 0, "75"}, Case{"Menu", 0, ""}}) {
+    for (Case c : {Case{"MainScene", 1}, Case{"Level", 0}, Case{"Menu", 0}}) {
         selectionRefreshes = 0;
         prefs().setInt(SP::CoinsCount, 75);
         build(c.scene);
@@ -168,7 +167,7 @@ TEST_F(RateAndShopTest, AfterTheShowEachScreenRefreshesItsOwnDisplays) {
         EXPECT_EQ(selectionRefreshes, 0) << c.scene;
         seconds(0.2);
         EXPECT_EQ(selectionRefreshes, c.selectionRefreshes) << c.scene;
-        EXPECT_EQ(screenCoins->text, c.levelText) << c.scene;
+        EXPECT_EQ(screenCoins->text, "75") << c.scene;
         EXPECT_FALSE(holder->activeSelf()) << c.scene;
     }
 }
@@ -194,12 +193,11 @@ TEST_F(RateAndShopTest, ShowRateMenuPlaysOpen) {
 TEST_F(RateAndShopTest, ShopStartsFromTheWalletAndItsCounterFollowsIt) {
     prefs().setInt(SP::CoinsCount, 42);
     build("Level");
-    EXPECT_EQ(shop->awailableCoins, 42);
     EXPECT_EQ(shop->CoinsGainedText, gainedText);
     EXPECT_EQ(shopCounter->CoinsCount->text, "42");
     prefs().setInt(SP::CoinsCount, 47); // a rewarded payout, say
-    frames(1);
     EXPECT_EQ(shopCounter->CoinsCount->text, "47");
+    EXPECT_EQ(screenCoins->text, "47");
 }
 
 } // namespace

@@ -77,6 +77,48 @@ TEST_F(RemoteTest, WithoutSettingsTheGameStartsOffline) {
     EXPECT_EQ(prefs.getInt(SharedPreferences::rateCounter), 5);
 }
 
+// A settings file that is missing, broken or holds a field of the wrong type
+// names the file and the field; nothing reaches the log as a bare network
+// error about an empty address.
+TEST_F(RemoteTest, SettingsFaultsNameTheFileAndTheField) {
+    struct Case {
+        const char* name;
+        const char* text; // null: no file
+        std::vector<std::string> expected;
+    };
+    const std::string index = std::string(GameSettings::remoteConfigIndexUrl);
+    const Case cases[] = {
+        {"no file",
+         nullptr,
+         {"settings.json: missing or unreadable",
+          "settings.json: setting \"remoteConfigIndexUrl\" is missing"}},
+        {"not JSON",
+         "{\n  \"remoteConfigIndexUrl\": \"http://x\",\n  oops\n}\n",
+         {"settings.json line 3: not valid JSON", "setting \"ipLookupEndpoint\" is missing"}},
+        {"a field missing",
+         "{\"remoteConfigIndexUrl\": \"http://127.0.0.1:1/index.plist\", \"feedbackFormUrl\": \"http://x\"}",
+         {"settings.json: setting \"ipLookupEndpoint\" is missing"}},
+        {"a field of the wrong type",
+         "{\"remoteConfigIndexUrl\": 8765, \"ipLookupEndpoint\": \"http://127.0.0.1:1\", "
+         "\"feedbackFormUrl\": \"http://x\"}",
+         {"settings.json: setting \"remoteConfigIndexUrl\" is not a string"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder content;
+        if (c.text) content.write("settings.json", c.text);
+        log.clear();
+        {
+            GameRun run(prefs, content.path);
+            run.startController();
+            ASSERT_TRUE(run.runStartup());
+        }
+        for (const std::string& line : c.expected)
+            EXPECT_TRUE(log.contains(line)) << line << "\n" << log.all();
+        EXPECT_FALSE(log.contains("warning: : ")) << log.all();
+    }
+}
+
 TEST(PlistDataBinary, StartStateAndBackupDocuments) {
     TempFolder content;
     content.write("PlistBackupFiles/1-Taco.plist", "taco");

@@ -56,10 +56,11 @@ TEST(DecimalNumber, FloatIgnoresTheDeviceLocale) {
 TEST(IPData, ReadsStatusAndCountryByNameOnly) {
     struct Case {
         const char* name;
-        const char* json;
+        std::string json;
         const char* status;
         const char* code;
     };
+    wn::log::setEchoToStderr(false);
     const Case cases[] = {
         {"success", R"({"status":"success","countryCode":"IN"})", "success", "IN"},
         {"other members ignored",
@@ -69,12 +70,24 @@ TEST(IPData, ReadsStatusAndCountryByNameOnly) {
         {"not an object", R"(["success","IN"])", "", ""},
         {"not JSON", "<html>busy</html>", "", ""},
         {"empty", "", "", ""},
+        {"nested at the limit",
+         R"({"status":"success","countryCode":"IN","x":)" + std::string(63, '[') + std::string(63, ']') + "}",
+         "success", "IN"},
+        {"nested past the limit",
+         R"({"status":"success","countryCode":"IN","x":)" + std::string(64, '[') + std::string(64, ']') + "}",
+         "", ""},
+        {"brackets in strings do not count",
+         R"({"status":"success","countryCode":"IN","x":")" + std::string(200, '{') + R"("})", "success",
+         "IN"},
+        {"half a million deep", std::string(500000, '['), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         IPData d = IPData::fromJson(c.json);
         EXPECT_EQ(d.status, c.status);
         EXPECT_EQ(d.countryCode, c.code);
+        IPData background = IPData::parseInBackground(c.json).get();
+        EXPECT_EQ(background.status, d.status);
     }
 }
 
@@ -94,7 +107,7 @@ TEST(GameSettings, ReadsStringsAndFallsBackOnFaults) {
         GameSettings b = GameSettings::parse(broken, "settings.json");
         EXPECT_FALSE(b.has("a"));
         EXPECT_EQ(b.getString("a", "dflt"), "dflt");
-        EXPECT_TRUE(cap.contains("settings.json:"));
+        EXPECT_TRUE(cap.contains("settings.json"));
     }
 }
 

@@ -1,0 +1,402 @@
+#include "game/scenes/LocationHud.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/StoryPictures.h"
+#include "game/scenes/UiKit.h"
+#include "game/story/Button_position_wrt_3dModel.h"
+#include "game/story/DraggablePicture.h"
+#include "game/story/LastAnimation.h"
+#include "game/story/LocationData.h"
+#include "game/story/OrbitCamera.h"
+#include "game/story/Story_level_script_handler.h"
+#include "game/story/TextWriteEffect.h"
+#include "game/story/drad_drop_system_activate.h"
+#include "game/story/gameplay_manager.h"
+
+using namespace wn;
+using namespace UiKit;
+
+namespace {
+
+constexpr Color kPanel = Palette::cream;
+constexpr Color kInk = Palette::ink;
+
+Image& picture(SceneObject& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
+               Color tint, Vec2 anchor = {0.5f, 0.5f}) {
+    SceneObject& o = rect(parent, name, pos, size, anchor);
+    Image& img = o.addComponent<Image>();
+    img.setSprite(sprite);
+    img.color = tint;
+    img.preserveAspect = true;
+    img.raycastTarget = false;
+    return img;
+}
+
+// A dimmed full-screen popup with a card; starts hidden.
+SceneObject& storyPopup(SceneObject& parent, const std::string& name, Vec2 card, const std::string& title,
+                        const std::string& body, SceneObject*& cardOut) {
+    SceneObject& p = fill(parent, name);
+    p.addComponent<Image>().color = Palette::dim;
+    SceneObject& c = rect(p, "AnimationHolder", {0, 60}, card);
+    panel(c, kPanel, Palette::creamShade, 48, true).border = Image::Border{Palette::white, 6};
+    label(rect(c, "Title", {0, card.y / 2 - 90}, {card.x - 80, 90}), title, 64, kInk);
+    Text& t = label(rect(c, "Body", {0, 40}, {card.x - 120, 220}), body, 44, Palette::inkSoft,
+                    TextAnchor::MiddleCenter, "Quicksand-Medium");
+    t.wrap = true;
+    p.setActive(false);
+    cardOut = &c;
+    return p;
+}
+
+std::shared_ptr<const AnimatorController> closingController(Ref<Component> orbitRef) {
+    auto c = std::make_shared<AnimatorController>("Closing");
+    // The sweep: once round the finished room while the confetti falls.
+    AnimationClip fin("Final Anim", 8.5f);
+    fin.addCustomTrack("",
+                       [orbitRef](SceneObject&, float v) {
+                           if (auto* o = dynamic_cast<OrbitCamera*>(orbitRef.get())) o->sweepYaw = v;
+                       })
+        .key(0, 0)
+        .key(0.6f, 0)
+        .key(6.6f, 360, Interpolation::EaseInOut);
+    fin.addTrack("Confetti", AnimatedProperty::Active).key(0, 0).key(0.8f, 1);
+    fin.addEvent(6.8f, "PlayLastAnim2");
+    fin.addEvent(8.4f, "LastPopup");
+    c->addState("Final Anim", std::move(fin));
+    AnimationClip again("Final Anim 2", 0.5f);
+    again.addTrack("Confetti", AnimatedProperty::Active).key(0, 1);
+    c->addState("Final Anim 2", std::move(again));
+    AnimationClip inverse("LastAnimationInverse", 0.4f);
+    inverse.addTrack("Confetti", AnimatedProperty::Active).key(0, 0);
+    c->addState("LastAnimationInverse", std::move(inverse));
+    return c;
+}
+
+std::string variantNoun(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char ch = name[i];
+        if (i > 0 && std::isupper(static_cast<unsigned char>(ch))) out += ' ';
+        out += char(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return out;
+}
+
+} // namespace
+
+void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom::Built& room) {
+    TextureCache* tex = scene.context().textures;
+    const Story_System& story = d.story.story_level_system.front();
+
+    SceneObject& controller = scene.createObject("StoryController");
+    auto& dd = controller.addComponent<drad_drop_system_activate>();
+    auto& gm = controller.addComponent<gameplay_manager>();
+    auto& sh = controller.addComponent<Story_level_script_handler>();
+    sh.story_level_script = d.story;
+    dd.visualize_object_and_complete_level = &sh;
+    dd.all_dust_objects = room.dust->ref();
+    dd.dynamic_lights_once = room.cleanLights->ref();
+    dd.clean_particles = room.dustCloud->ref();
+    dd.particle_after_cleaning = room.afterCleaning;
+    sh.Lights = room.closingLights->ref();
+    gm.layer_collision = 1u << LocationRoom::kFurnitureLayer;
+
+    // Heads-up canvas.
+    SceneObject& hudCanvas = canvas(scene, "HUD", 0);
+    SceneObject& hud = fill(hudCanvas, "Hud");
+    sh.overall_canvas_panel = hud.ref();
+    SceneObject& tasks = fill(hud, "Tasks");
+
+    SceneObject& counter = rect(hud, "KeyCounter", {190, -120}, {300, 112}, {0, 1});
+    panel(counter, Palette::ink.withAlpha(0.82f), Palette::ink.withAlpha(0.82f), 56, true).border =
+        Image::Border{Palette::gold, 5};
+    picture(counter, "KeyIcon", {-88, 0}, {96, 96}, StoryPictures::key(tex), Color::white());
+    Text& keys = label(rect(counter, "KeyCountText", {40, 0}, {170, 90}), "0", 64, Palette::cream);
+    dd.coins_text = &keys;
+    dd.CollectionGameobject = counter.ref();
+
+    SceneObject& title = rect(hud, "Title", {0, -245}, {700, 80}, {0.5f, 1});
+    label(title, d.title, 58, Palette::white).shadow = Text::Shadow{Color{0, 0, 0, 0.35f}, {0, -4}};
+
+    button(hud, "MenuButton", "Menu", {-150, -120}, {220, 100}, Palette::teal, Palette::tealDark,
+           [&gm] { gm.Menu_scene(); }, {1, 1});
+    button(hud, "SettingsButton", "Settings", {-420, -120}, {280, 100}, Palette::coral, Palette::coralDark,
+           [&gm] { gm.settings_btn_click(); }, {1, 1});
+
+    SceneObject& badge = rect(hud, "PriceBadge", {-330, 190}, {250, 120}, {0.5f, 0});
+    panel(badge, Palette::cream, Palette::creamShade, 60, true).border = Image::Border{Palette::gold, 5};
+    picture(badge, "KeyIcon", {-62, 0}, {80, 80}, StoryPictures::key(tex), Color::white());
+    Text& price = label(rect(badge, "Price", {45, 0}, {110, 90}), "1", 62, kInk);
+    sh.money_to_buy_furniture = &price;
+
+    Button& play = button(hud, "PlayButton", "Play", {110, 190}, {480, 150}, Palette::coral,
+                          Palette::coralDark, [&dd] { dd.go_and_play(); }, {0.5f, 0});
+    sh.playBtn = play.object().ref();
+
+    // Overlay canvas: dialogue, drag-and-drop, variant panels and popups.
+    SceneObject& overlay = canvas(scene, "Overlay", 5);
+
+    // Task buttons, one per level, pinned over their furniture.
+    for (size_t i = 0; i < d.level_with_tasks.size(); ++i) {
+        const LocationTask& t = d.level_with_tasks[i];
+        SceneObject& b = rect(tasks, "Task" + std::to_string(t.lvl), {0, 0}, {170, 170});
+        Image& face = panel(b, Palette::gold, Color::rgb(0xf4a63a), 85, true);
+        face.shape = Image::Shape::Circle;
+        face.border = Image::Border{Palette::white, 8};
+        picture(b, "Icon", {0, 4}, {110, 110}, StoryPictures::icon(tex, t.icon), Palette::white);
+        Button& btn = b.addComponent<Button>();
+        SceneObject* self = &b;
+        const int lvl = t.lvl;
+        btn.onClick.addListener([&dd, self, lvl, &gm] {
+            gm.first_tutorial_panel_method(false);
+            dd.level_judge(lvl);
+            dd.btn_pressed(self);
+        });
+        auto& pin = b.addComponent<Button_position_wrt_3dModel>();
+        if (!t.target.empty()) {
+            for (size_t f = 0; f < d.furniture.size(); ++f)
+                if (d.furniture[f].furniture_name == t.target) pin.target = room.furniture[f]->ref();
+            if (pin.target) pin.point = pin.target->transform().position() + Vec3{0, 1.0f, 0};
+            pin.target.reset();
+        } else {
+            pin.point = t.at;
+        }
+        b.setActive(false);
+        sh.level_with_tasks.push_back({t.level_name, t.lvl, b.ref()});
+        dd.all_product_btns.push_back(b.ref());
+    }
+
+    // Drag-and-drop panel.
+    SceneObject& drag = fill(overlay, "DragDropPanel");
+    drag.addComponent<Image>().color = Color{0.1f, 0.06f, 0.12f, 0.25f};
+    SceneObject& marker = rect(drag, "DropTarget", {0, 0}, {230, 230});
+    Image& ring = marker.addComponent<Image>();
+    ring.shape = Image::Shape::Circle;
+    ring.color = Palette::white.withAlpha(0.28f);
+    ring.border = Image::Border{Palette::white, 8};
+    ring.raycastTarget = false;
+    label(rect(marker, "Hint", {0, -170}, {520, 70}), "Drop it here", 46, Palette::white).shadow =
+        Text::Shadow{Color{0, 0, 0, 0.4f}, {0, -3}};
+    SceneObject& tray = rect(drag, "Tray", {0, 250}, {760, 300}, {0.5f, 0});
+    panel(tray, kPanel, Palette::creamShade, 56, true);
+    Text& trayText = label(rect(tray, "Hint", {0, 100}, {700, 70}), "Drag the picture into the room", 42,
+                           Palette::inkSoft, TextAnchor::MiddleCenter, "Quicksand-Medium");
+    SceneObject& pic = rect(drag, "Picture", {0, -560}, {190, 190});
+    Image& picFace = panel(pic, Palette::teal, Palette::tealDark, 95, true);
+    picFace.shape = Image::Shape::Circle;
+    picFace.border = Image::Border{Palette::white, 8};
+    picture(pic, "Icon", {0, 0}, {120, 120}, StoryPictures::icon(tex, "broom"), Palette::white);
+    pic.addComponent<DraggablePicture>();
+    button(drag, "CloseDrag", "Back", {0, 140}, {240, 90}, Palette::inkSoft, Palette::ink,
+           [&sh] { sh.story_and_level_check(); }, {0.5f, 0});
+    drag.setActive(false);
+    dd.drag_drop_ui_gameobject = drag.ref();
+    sh.drag_drop_ui_object = drag.ref();
+    dd.draggable_pic = pic.ref();
+    dd.drop_position = marker.ref();
+    dd.dropped_position = marker.ref();
+    gm.second_tutorial_panel = trayText.object().ref();
+    gm.tutorial_panels.push_back(trayText.object().ref());
+    // The picture shows the icon of the task that opened the panel.
+    Image* picIcon = pic.find("Icon")->getComponent<Image>();
+    for (auto& task : sh.level_with_tasks) {
+        const LocationTask* lt = nullptr;
+        for (const LocationTask& x : d.level_with_tasks)
+            if (x.lvl == task.lvl) lt = &x;
+        std::string sprite = StoryPictures::icon(tex, lt ? lt->icon : "broom");
+        task.task_object_btn->getComponent<Button>()->onClick.addListener(
+            [picIcon, sprite] { picIcon->setSprite(sprite); });
+    }
+
+    // Flying keys: a key made at the drop target, its first child the moving part.
+    Ref<SceneObject> markerRef = marker.ref();
+    SceneObject& flights = fill(overlay, "KeyFlights");
+    dd.Parentanimation = flights.ref();
+    if (Resources* res = scene.context().resources) {
+        std::string keySprite = StoryPictures::key(tex);
+        res->registerTemplate("KeyPrefab", [markerRef, keySprite](SceneObject& parent) -> SceneObject& {
+            SceneObject& k = fill(parent, "Key");
+            Vec2 start = markerRef ? markerRef->rectTransform()->anchoredPosition : Vec2{};
+            picture(k, "Moving", start, {120, 120}, keySprite, Color::white());
+            return k;
+        });
+    }
+
+    // Variant panels, one per furniture with variants.
+    SceneObject& variantsUi = fill(overlay, "FurnitureTypes");
+    sh.Parent_Furniture_Types_UI = variantsUi.ref();
+    gm.parent_panel = variantsUi.ref();
+    for (size_t f = 0; f < d.furniture.size(); ++f) {
+        const LocationFurniture& lf = d.furniture[f];
+        SceneObject* obj = room.furniture[f];
+        level_with_furniture_task task;
+        task.furniture_name = lf.furniture_name;
+        task.lvl = lf.lvl;
+        task.furniture_object = obj->ref();
+        task.particles_furniture = room.sparkles[f];
+        if (!lf.variants.empty()) {
+            SceneObject& p = rect(variantsUi, lf.furniture_name + "Panel", {0, 340}, {1000, 600}, {0.5f, 0});
+            panel(p, kPanel, Palette::creamShade, 56, true).border = Image::Border{Palette::white, 6};
+            label(rect(p, "Title", {0, 230}, {800, 80}), "Choose your " + variantNoun(lf.furniture_name), 54,
+                  kInk);
+            SceneObject* panelPtr = &p;
+            for (int v = 0; v < 3; ++v) {
+                const LocationVariant& var = lf.variants[size_t(v)];
+                Color swatch = var.parts.front().color;
+                Button& vb = button(p, "Variant" + std::to_string(v + 1), "", {float(v - 1) * 310, 70},
+                                    {270, 200}, swatch, Color::lerp(swatch, kInk, 0.35f), [&sh, obj, v] {
+                                        if (v == 0)
+                                            sh.any_furniture_btn1(obj);
+                                        else if (v == 1)
+                                            sh.any_furniture_btn2(obj);
+                                        else
+                                            sh.any_furniture_btn3(obj);
+                                    });
+                label(rect(vb.object(), "Name", {0, -135}, {300, 60}), var.name, 34, kInk,
+                      TextAnchor::MiddleCenter, "Quicksand-Medium");
+                label(rect(vb.object(), "Number", {0, 0}, {200, 120}), std::to_string(v + 1), 80,
+                      Palette::white)
+                    .shadow = Text::Shadow{Color{0, 0, 0, 0.3f}, {0, -4}};
+                task.nested_furniture_objects.furniture_with_multiple_types.push_back(obj->child(v)->ref());
+            }
+            button(p, "Tick", "OK", {170, -225}, {260, 96}, Palette::teal, Palette::tealDark,
+                   [&sh, panelPtr] { sh.tick_nested_furniture_object(panelPtr); });
+            button(p, "Cross", "Close", {-170, -225}, {260, 96}, Palette::inkSoft, Palette::ink,
+                   [&sh, panelPtr] { sh.cross_nested_furniture_panel(panelPtr); });
+            p.setActive(false);
+            task.furniture_types_panel = p.ref();
+            gm.tags.push_back(lf.furniture_name);
+            gm.panels_based_tags.push_back(p.ref());
+        }
+        sh.lvl_furniture_task.push_back(std::move(task));
+    }
+    variantsUi.setActive(false);
+
+    // Dialogue box: portrait, name, typed line; a tap shows the whole line.
+    SceneObject& dialogue = fill(overlay, "DialoguePanel");
+    SceneObject& box = rect(dialogue, "Box", {0, 170}, {1000, 430}, {0.5f, 0});
+    box.rectTransform()->pivot = {0.5f, 0};
+    panel(box, kPanel, Palette::creamShade, 52, true).border = Image::Border{Palette::white, 6};
+    SceneObject& portraits = rect(box, "Portraits", {-350, 200}, {250, 250});
+    for (const LocationSpeaker& s : d.speakers) {
+        SceneObject& face = rect(portraits, s.id, {0, 0}, {250, 250});
+        Image& ring2 = face.addComponent<Image>();
+        ring2.shape = Image::Shape::Circle;
+        ring2.color = Color::lerp(s.face.shirt, Palette::white, 0.55f);
+        ring2.border = Image::Border{Palette::white, 8};
+        ring2.raycastTarget = false;
+        picture(face, "Face", {0, -4}, {226, 226}, StoryPictures::portrait(tex, s.id, s.face),
+                Color::white());
+        face.setActive(false);
+        sh.dialogue_actors.push_back({s.id, face.ref()});
+        sh.speaker_names.push_back(s.name);
+    }
+    SceneObject& nameTag = rect(box, "Name", {110, 150}, {620, 80});
+    Text& nameText = label(nameTag, "", 50, Palette::coralDark, TextAnchor::MiddleLeft);
+    sh.speaker_name = &nameText;
+    SceneObject& lineObj = rect(box, "Line", {0, -10}, {900, 200});
+    Text& lineText = label(lineObj, "", 50, kInk, TextAnchor::UpperLeft, "Quicksand-Medium");
+    lineText.wrap = true;
+    auto& writer = lineObj.addComponent<TextWriteEffect>();
+    writer.dialogueTextComponent = &lineText;
+    sh.dialogue_text = &lineText;
+    Button& skip = box.addComponent<Button>();
+    skip.onClick.addListener([&writer] { writer.SkipDialogueAnim(); });
+    button(box, "NextButton", "Next", {350, -155}, {240, 96}, Palette::teal, Palette::tealDark,
+           [&sh] { sh.story_and_level_check(); });
+    dialogue.setActive(false);
+    sh.dialogue_panel = dialogue.ref();
+
+    // Tutorial: the first task.
+    SceneObject& tut = rect(overlay, "FirstTutorial", {0, -420}, {820, 170}, {0.5f, 1});
+    panel(tut, Palette::ink.withAlpha(0.88f), Palette::ink.withAlpha(0.88f), 40, true);
+    label(rect(tut, "Text", {0, 0}, {760, 140}), "Tap the golden button to start your first task!", 44,
+          Palette::cream, TextAnchor::MiddleCenter, "Quicksand-Medium")
+        .wrap = true;
+    tut.getComponent<Image>()->raycastTarget = false;
+    tut.setActive(false);
+    gm.first_tutorial_panel = tut.ref();
+    gm.tutorial_panels.push_back(tut.ref());
+
+    // Popups.
+    SceneObject* card = nullptr;
+    SceneObject& money =
+        storyPopup(overlay, "PlayForMoney", {880, 700}, "Not enough keys",
+                   "Win a word level to earn a key, then come back to finish the task.", card);
+    button(*card, "PlayButton", "Play a level", {0, -150}, {520, 130}, Palette::coral, Palette::coralDark,
+           [&dd] { dd.go_and_play(); });
+    SceneObject* moneyPtr = &money;
+    button(*card, "CloseButton", "Later", {0, -285}, {300, 90}, Palette::inkSoft, Palette::ink,
+           [moneyPtr] { moneyPtr->setActive(false); });
+    sh.play_for_money = money.ref();
+
+    SceneObject& settings =
+        storyPopup(overlay, "Settings", {820, 600}, "Settings",
+                   "Drag on the room to look around. Tap a piece of furniture to change it.", card);
+    button(*card, "CloseButton", "Close", {0, -190}, {320, 110}, Palette::teal, Palette::tealDark,
+           [&gm] { gm.setting_panel_close(); });
+    gm.settings_panel = settings.ref();
+
+    // Closing sequence.
+    SceneObject& closingCanvas = canvas(scene, "Closing", 10);
+    SceneObject& first = storyPopup(closingCanvas, "AnimLastCanvas", {880, 620}, "All done!",
+                                    "Every task in " + d.title + " is finished. Switch on the lights?", card);
+    first.getComponent<Image>()->color = Color{0, 0, 0, 0};
+    SceneObject& seq = fill(closingCanvas, "ClosingSequence");
+    LastAnimation& hooks = seq.addComponent<LastAnimation>();
+    button(*card, "LightsButton", "Lights on", {0, -190}, {420, 130}, Palette::gold, Color::rgb(0xd9903a),
+           [&hooks] { hooks.PlayLastAnim(); });
+    SceneObject& confetti = rect(seq, "Confetti", {0, 0}, {1080, 10}, {0.5f, 1});
+    ParticleSystem& conf = confetti.addComponent<ParticleSystem>();
+    conf.settings.rate = 120;
+    conf.settings.lifetimeMin = 2.5f;
+    conf.settings.lifetimeMax = 4;
+    conf.settings.speedMin = 150;
+    conf.settings.speedMax = 420;
+    conf.settings.direction = {0, -1};
+    conf.settings.coneDeg = 35;
+    conf.settings.spawnRadius = 540;
+    conf.settings.gravity = {0, -160};
+    conf.settings.sizeStart = 26;
+    conf.settings.sizeEnd = 18;
+    conf.settings.spinMin = -240;
+    conf.settings.spinMax = 240;
+    conf.settings.colorStart = Palette::coral;
+    conf.settings.colorEnd = Palette::gold;
+    conf.settings.additive = false;
+    conf.texture.clear();
+    confetti.setActive(false);
+    Animator& anim = seq.addComponent<Animator>(closingController(room.camera->ref()));
+    anim.setEnabled(false);
+    hooks.Manager = &sh;
+    hooks.Anim = &anim;
+    sh.AnimLast = &anim;
+    first.setActive(false);
+    sh.AnimLastCanvas = first.ref();
+
+    SceneObject& second = rect(closingCanvas, "AnimLast2Canvas", {0, -330}, {900, 300}, {0.5f, 1});
+    panel(second, Palette::coral, Palette::coralDark, 60, true).border = Image::Border{Palette::white, 8};
+    label(rect(second, "Title", {0, 40}, {840, 130}), d.finished_text, 80, Palette::white,
+          TextAnchor::MiddleCenter, "lobster")
+        .shadow = Text::Shadow{Color{0, 0, 0, 0.3f}, {0, -5}};
+    label(rect(second, "Sub", {0, -80}, {840, 70}), "Room finished", 44, Palette::cream);
+    second.getComponent<Image>()->raycastTarget = false;
+    second.setActive(false);
+    sh.AnimLast2Canvas = second.ref();
+
+    SceneObject& move = storyPopup(closingCanvas, "MoveLocationPopup", {880, 620}, "What's next?",
+                                   "A new room is waiting on the map. Ready for the next makeover?", card);
+    button(*card, "MoveButton", "Next room", {0, -190}, {440, 130}, Palette::coral, Palette::coralDark,
+           [&dd] { dd.MovetonextLocation(); });
+    sh.MoveLocationPopup = move.ref();
+    (void)story;
+}

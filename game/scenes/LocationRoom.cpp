@@ -1,0 +1,291 @@
+#include "game/scenes/LocationRoom.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/render/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/story/Clouds_Rotation.h"
+#include "game/story/LocationData.h"
+#include "game/story/OrbitCamera.h"
+#include "game/story/RoomLights.h"
+
+#include <cmath>
+#include <memory>
+
+using namespace wn;
+
+namespace {
+
+// Painter's groups: sky, floor, shadows, walls, furniture and props, ceiling fittings.
+enum Order { kSkyDome = -2, kClouds = -1, kFloor = 0, kShadow = 1, kWall = 2, kProp = 3, kCeiling = 4 };
+
+std::shared_ptr<Mesh> unitMesh(const LocationPart& p) {
+    switch (p.shape) {
+    case LocationPart::Shape::Box:
+        return std::make_shared<Mesh>(Mesh::box({1, 1, 1}));
+    case LocationPart::Shape::Cylinder:
+        return std::make_shared<Mesh>(Mesh::cylinder(0.5f, 1, p.segments ? p.segments : 14));
+    case LocationPart::Shape::Wedge:
+        return std::make_shared<Mesh>(Mesh::wedge({1, 1, 1}));
+    case LocationPart::Shape::Sphere:
+        return std::make_shared<Mesh>(Mesh::sphere(0.5f, p.segments ? p.segments : 10, 6));
+    case LocationPart::Shape::Plane:
+        return std::make_shared<Mesh>(Mesh::plane({1, 1}));
+    }
+    return nullptr;
+}
+
+// Rotation applied y, then x, then z, as the file format says.
+Quat partRotation(Vec3 deg) {
+    return Quat::axisAngle({0, 1, 0}, deg.y) * Quat::axisAngle({1, 0, 0}, deg.x) *
+           Quat::axisAngle({0, 0, 1}, deg.z);
+}
+
+MeshRenderer& addPart(SceneObject& parent, const LocationPart& p, const std::string& name, int order) {
+    SceneObject& o = parent.addChild(name.empty() ? "Part" : name);
+    o.transform().setLocalPosition(p.at);
+    o.transform().setLocalRotation(partRotation(p.rot));
+    o.transform().setLocalScale(p.size);
+    MeshRenderer& m = o.addComponent<MeshRenderer>(unitMesh(p), p.color);
+    m.order = order;
+    o.setLayer(parent.layer());
+    return m;
+}
+
+DirectionalLight lightOf(const LocationData& d, const LightMood& m) {
+    DirectionalLight l;
+    l.direction = d.lightDirection.normalized();
+    l.color = m.key;
+    l.intensity = m.intensity;
+    l.ambient = m.ambient;
+    return l;
+}
+
+std::shared_ptr<const AnimatorController> furniturePop() {
+    auto c = std::make_shared<AnimatorController>("Furniture");
+    c->addState("Idle", AnimationClip("Idle", 0.1f));
+    c->addState("overall_furniture_animation", AnimationClip::pop({}, 0.45f, 1.12f));
+    return c;
+}
+
+ParticleSettings sparkleSettings(Color tint) {
+    ParticleSettings s;
+    s.looping = false;
+    s.duration = 0.6f;
+    s.rate = 0;
+    s.bursts.push_back({0, 40});
+    s.lifetimeMin = 0.5f;
+    s.lifetimeMax = 1.1f;
+    s.speedMin = 1.0f;
+    s.speedMax = 2.6f;
+    s.coneDeg = 80;
+    s.gravity = {0, -1.5f};
+    s.sizeStart = 0.22f;
+    s.sizeEnd = 0;
+    s.colorStart = tint;
+    s.colorEnd = tint.withAlpha(0);
+    return s;
+}
+
+void buildSky(Scene& scene, const LocationData& d) {
+    SceneObject& sky = scene.createObject("Sky");
+    // A dome seen from inside (its faces turned inwards), shaded by height.
+    auto dome = std::make_shared<Mesh>(Mesh::sphere(1, 16, 8));
+    for (MeshTriangle& t : dome->triangles) {
+        std::swap(t.b, t.c); // seen from inside
+        float y = (dome->positions[size_t(t.a)].y + dome->positions[size_t(t.b)].y +
+                   dome->positions[size_t(t.c)].y) /
+                  3;
+        // The room is seen from above, so the sky shows below the horizon: blue
+        // just under it, fading to the warm haze further down.
+        t.color = Color::lerp(d.skyTop, d.skyBottom, clamp01((-y - 0.12f) * 2.0f));
+    }
+    SceneObject& domeObj = sky.addChild("SkyDome");
+    domeObj.transform().setLocalScale({80, 80, 80});
+    MeshRenderer& dm = domeObj.addComponent<MeshRenderer>(dome);
+    dm.order = kSkyDome;
+    dm.unlit = true;
+
+    SceneObject& clouds = sky.addChild("Clouds");
+    clouds.addComponent<Clouds_Rotation>().Speed = d.cloudSpeed;
+    auto puff = std::make_shared<Mesh>(Mesh::sphere(1, 10, 5));
+    // Clouds drift below the floating room, where the looking-down camera sees them.
+    const float height = d.openSky ? -6 : -9;
+    for (int i = 0; i < 9; ++i) {
+        float a = float(i) / 9 * 2 * kPi + 0.4f;
+        SceneObject& c = clouds.addChild("Cloud" + std::to_string(i));
+        c.transform().setLocalPosition({std::cos(a) * 38, height + float(i % 3) * 2.5f, std::sin(a) * 38});
+        c.transform().setLocalRotation(Quat::axisAngle({0, 1, 0}, -a / kDegToRad));
+        for (int k = 0; k < 3; ++k) {
+            SceneObject& blob = c.addChild("Puff" + std::to_string(k));
+            blob.transform().setLocalPosition({0, float(k == 1) * 1.2f, float(k - 1) * 3.2f});
+            float s = k == 1 ? 3.4f : 2.4f;
+            blob.transform().setLocalScale({s * 0.8f, s * 0.6f, s});
+            MeshRenderer& m = blob.addComponent<MeshRenderer>(puff, d.cloudColor);
+            m.order = kClouds;
+            m.unlit = true;
+        }
+    }
+}
+
+} // namespace
+
+LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
+    Built out;
+    buildSky(scene, d);
+
+    // The three moods; the dim one is always on, the others take over when switched on.
+    SceneObject& moods = scene.createObject("RoomLights");
+    RoomLights& dusty = moods.addChild("DustyLight").addComponent<RoomLights>();
+    dusty.light = lightOf(d, d.dusty);
+    SceneObject& cleanObj = moods.addChild("CleanLights");
+    RoomLights& clean = cleanObj.addComponent<RoomLights>();
+    clean.light = lightOf(d, d.clean);
+    clean.priority = 1;
+    SceneObject& closingObj = moods.addChild("Lights");
+    RoomLights& closing = closingObj.addComponent<RoomLights>();
+    closing.light = lightOf(d, d.closing);
+    closing.priority = 2;
+
+    SceneObject& room = scene.createObject("Room");
+    for (const LocationPart& p : d.room) {
+        int order = p.kind == LocationPart::Kind::Floor   ? kFloor
+                    : p.kind == LocationPart::Kind::Light ? kCeiling
+                                                          : kWall;
+        MeshRenderer& m = addPart(room, p, p.name, order);
+        if (p.outward) {
+            m.cutaway = true;
+            m.outward = *p.outward;
+        }
+        Color dustyColour = p.dusty.value_or(p.color);
+        m.color = dustyColour;
+        dusty.paints.push_back({m.ref(), dustyColour, false});
+        clean.paints.push_back({m.ref(), p.color, false});
+        closing.paints.push_back({m.ref(), p.glow.value_or(p.color), p.glow.has_value()});
+    }
+
+    SceneObject& dust = scene.createObject("Dust");
+    for (const LocationPart& p : d.dust)
+        addPart(dust, p, p.name, kProp);
+    out.dust = &dust;
+
+    // The dust cloud of the cleaning and the sparkle when it clears.
+    SceneObject& cloud = scene.createObject("DustCloud");
+    cloud.transform().setPosition(d.camera.target);
+    ParticleSystem& puffs = cloud.addComponent<ParticleSystem>();
+    puffs.settings.rate = 70;
+    puffs.settings.lifetimeMin = 0.6f;
+    puffs.settings.lifetimeMax = 1.2f;
+    puffs.settings.speedMin = 0.6f;
+    puffs.settings.speedMax = 2.0f;
+    puffs.settings.coneDeg = 180;
+    puffs.settings.spawnRadius = 2.5f;
+    puffs.settings.sizeStart = 0.9f;
+    puffs.settings.sizeEnd = 1.8f;
+    puffs.settings.colorStart = Color::rgb(0xb8aa98).withAlpha(0.8f);
+    puffs.settings.colorEnd = Color::rgb(0xe8dccb).withAlpha(0);
+    puffs.settings.additive = false;
+    cloud.setActive(false);
+    out.dustCloud = &cloud;
+
+    SceneObject& shine = scene.createObject("CleanSparkles");
+    shine.transform().setPosition(d.camera.target);
+    ParticleSystem& sparkle = shine.addComponent<ParticleSystem>();
+    sparkle.settings = sparkleSettings(Color::rgb(0xfff2c2));
+    sparkle.settings.bursts = {{0, 90}};
+    sparkle.settings.spawnRadius = 3;
+    sparkle.playOnEnable = false;
+    shine.setActive(false);
+    out.afterCleaning = &sparkle;
+
+    SceneObject& furnitureRoot = scene.createObject("Furniture");
+    auto shadowMesh = std::make_shared<Mesh>(Mesh::cylinder(0.5f, 1, 20, Color{0.16f, 0.1f, 0.08f, 0.22f}));
+    for (const LocationFurniture& f : d.furniture) {
+        SceneObject& obj = furnitureRoot.addChild(f.furniture_name);
+        obj.setTag(f.furniture_name);
+        obj.setLayer(kFurnitureLayer);
+        obj.transform().setLocalPosition(f.at);
+        obj.transform().setLocalRotation(Quat::axisAngle({0, 1, 0}, f.rot_y));
+        Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        auto grow = [&](const LocationPart& p) {
+            Vec3 h = p.size * 0.5f;
+            lo = {std::min(lo.x, p.at.x - h.x), std::min(lo.y, p.at.y - h.y), std::min(lo.z, p.at.z - h.z)};
+            hi = {std::max(hi.x, p.at.x + h.x), std::max(hi.y, p.at.y + h.y), std::max(hi.z, p.at.z + h.z)};
+        };
+        std::vector<const LocationPart*> glowing;
+        if (!f.variants.empty()) {
+            for (size_t v = 0; v < f.variants.size(); ++v) {
+                SceneObject& var = obj.addChild(f.furniture_name + "_" + std::to_string(v + 1));
+                var.setLayer(kFurnitureLayer);
+                for (const LocationPart& p : f.variants[v].parts) {
+                    MeshRenderer& m = addPart(var, p, p.name, kProp);
+                    if (p.glow) closing.paints.push_back({m.ref(), *p.glow, true});
+                    grow(p);
+                }
+                var.setActive(v == 0);
+            }
+        } else {
+            SceneObject& look = obj.addChild(f.furniture_name + "_look");
+            look.setLayer(kFurnitureLayer);
+            for (const LocationPart& p : f.parts) {
+                MeshRenderer& m = addPart(look, p, p.name, kProp);
+                if (p.glow) closing.paints.push_back({m.ref(), *p.glow, true});
+                grow(p);
+            }
+        }
+        if (f.shadow) {
+            SceneObject& sh = obj.addChild("Shadow");
+            Vec3 size = hi - lo;
+            sh.transform().setLocalPosition({(lo.x + hi.x) / 2, 0.012f, (lo.z + hi.z) / 2});
+            sh.transform().setLocalScale({size.x * 1.15f, 0.004f, size.z * 1.15f});
+            sh.addComponent<MeshRenderer>(shadowMesh).order = kShadow;
+        }
+        obj.addComponent<BoxCollider>((lo + hi) * 0.5f, hi - lo);
+        obj.addComponent<Animator>(furniturePop());
+        SceneObject& sp = obj.addChild("Sparkles");
+        sp.transform().setLocalPosition({0, (lo.y + hi.y) / 2, 0});
+        ParticleSystem& ps = sp.addComponent<ParticleSystem>();
+        ps.settings = sparkleSettings(Color::rgb(0xffd86b));
+        ps.playOnEnable = false;
+        out.furniture.push_back(&obj);
+        out.sparkles.push_back(&ps);
+    }
+
+    SceneObject& target = scene.createObject("CameraTarget");
+    target.transform().setPosition(d.camera.target);
+    SceneObject& camObj = scene.createObject("Main Camera");
+    camObj.setTag("MainCamera");
+    Camera& cam = camObj.addComponent<Camera>();
+    cam.clearColor = d.skyBottom;
+    cam.farClip = 300;
+    cam.nearClip = 0.2f;
+    const float aspect =
+        float(scene.context().screenWidth) / float(std::max(1, scene.context().screenHeight));
+    // Tablets are wider: they get the wider field of view so the room still fills the height.
+    cam.fieldOfView = aspect > 0.7f ? d.camera.tablet_fov : d.camera.fov;
+    OrbitCamera& orbit = camObj.addComponent<OrbitCamera>();
+    orbit.target = target.ref();
+    orbit.smoothing = d.camera.smoothing;
+    orbit.rotationSpeed = d.camera.rotation_speed;
+    orbit.orbitButton = d.camera.orbit_button;
+    orbit.minPitch = d.camera.min_pitch;
+    orbit.maxPitch = d.camera.max_pitch;
+    float yaw = d.camera.yaw * kDegToRad, pitch = d.camera.pitch * kDegToRad;
+    Vec3 offset{-std::sin(yaw) * std::cos(pitch) * d.camera.distance, std::sin(pitch) * d.camera.distance,
+                -std::cos(yaw) * std::cos(pitch) * d.camera.distance};
+    camObj.transform().setPosition(d.camera.target + offset);
+    camObj.transform().setRotation(Quat::lookRotation(-offset));
+    out.camera = &orbit;
+
+    cleanObj.setActive(false);
+    closingObj.setActive(false);
+    out.cleanLights = &cleanObj;
+    out.closingLights = &closingObj;
+    return out;
+}

@@ -1,0 +1,49 @@
+#include "game/scenes/LocationScene.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/app/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "game/scenes/LocationHud.h"
+#include "game/scenes/LocationRoom.h"
+#include "game/scenes/ShellObjects.h"
+#include "game/story/LocationFile.h"
+
+#include <fstream>
+#include <sstream>
+
+void LocationScene::registerAll(wn::Engine& engine) {
+    for (const char* name : kNames)
+        engine.scenes().registerScene(name, LocationScene::build);
+}
+
+void LocationScene::build(wn::Scene& scene) {
+    const std::string file = "story/" + scene.name() + ".json";
+    wn::Resources* res = scene.context().resources;
+    std::filesystem::path path = res ? res->pathOf(file) : std::filesystem::path();
+    std::string fault;
+    std::optional<LocationData> data;
+    if (path.empty()) {
+        fault = file + ": missing";
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (!in && !in.eof())
+            fault = file + ": unreadable";
+        else
+            data = LocationFile::parse(ss.str(), file, fault);
+    }
+    if (!data) {
+        wn::log::error("Location not opened: " + fault);
+        scene.refuseLoad(fault);
+        return;
+    }
+    ShellObjects::build(scene);
+    LocationRoom::Built room = LocationRoom::build(scene, *data);
+    LocationHud::build(scene, *data, room);
+}

@@ -1,0 +1,164 @@
+// Script commands of the renovation story, all acting through the real pointer
+// path: `story-step` does the next thing the location offers (next line, the
+// offered task with its drag, the variant choice), `story-variant N` picks the
+// variant story-step chooses, `story-finish` steps until the story has ended.
+#include "engine/app/Engine.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/SharedPreferences.h"
+#include "game/core/Wallet.h"
+#include "game/story/Story_level_script_handler.h"
+#include "game/story/drad_drop_system_activate.h"
+
+#include <string>
+
+using namespace wn;
+
+namespace {
+
+// The variant story-step picks (0-based); a script setting, kept by the runner's commands.
+struct StoryScriptState {
+    int variant = 0;
+};
+
+bool shown(const Ref<SceneObject>& o) {
+    return o && o->activeInHierarchy();
+}
+
+Story_level_script_handler* handler(ScriptRunner& r) {
+    Scene* s = r.engine().scenes().activeScene();
+    return s ? s->findObjectOfType<Story_level_script_handler>() : nullptr;
+}
+
+bool tapObject(ScriptRunner& r, SceneObject& obj, std::string& message) {
+    Vec2 p;
+    if (!r.objectScreenCenter(obj, p)) {
+        message = obj.path() + " has no place on the screen";
+        return false;
+    }
+    r.tapScreen(p);
+    return true;
+}
+
+// Lets key flights, the cleaning and the panel animations finish.
+void settle(ScriptRunner& r) {
+    r.frames(2);
+    for (int n = 0; n < 900 && !r.watchdogFired(); ++n) {
+        auto* dd = drad_drop_system_activate::drag_drop_singleton;
+        if (!dd || !dd->busy()) break;
+        r.frames(1);
+    }
+    r.frames(2);
+}
+
+ScriptRunner::Status step(ScriptRunner& r, const StoryScriptState& st, std::string& message) {
+    Story_level_script_handler* sh = handler(r);
+    auto* dd = drad_drop_system_activate::drag_drop_singleton;
+    if (!sh || !dd) {
+        message = "no location is open";
+        return ScriptRunner::Status::Failed;
+    }
+    settle(r);
+    PreferenceStore& prefs = *r.engine().context().prefs;
+    if (shown(sh->play_for_money)) {
+        message = "too few keys: the task costs " +
+                  std::to_string(prefs.getInt(SharedPreferences::KeyCountAnim)) + ", KeyCount is " +
+                  std::to_string(Wallet(prefs).keys());
+        return ScriptRunner::Status::Failed;
+    }
+    if (shown(sh->Parent_Furniture_Types_UI))
+        for (auto& t : sh->lvl_furniture_task)
+            if (shown(t.furniture_types_panel)) {
+                SceneObject* pick =
+                    t.furniture_types_panel->findOptional("Variant" + std::to_string(st.variant + 1));
+                SceneObject* tick = t.furniture_types_panel->findOptional("Tick");
+                if (!pick || !tick) {
+                    message = t.furniture_types_panel->path() + " has no variant or tick button";
+                    return ScriptRunner::Status::Failed;
+                }
+                if (!tapObject(r, *pick, message) || !tapObject(r, *tick, message))
+                    return ScriptRunner::Status::Failed;
+                settle(r);
+                return ScriptRunner::Status::Ok;
+            }
+    if (shown(sh->dialogue_panel)) {
+        SceneObject* next = sh->dialogue_panel->findOptional("Box/NextButton");
+        if (!next) {
+            message = "the dialogue box has no next button";
+            return ScriptRunner::Status::Failed;
+        }
+        if (!tapObject(r, *next, message)) return ScriptRunner::Status::Failed;
+        settle(r);
+        return ScriptRunner::Status::Ok;
+    }
+    if (sh->storyEnded()) {
+        message = "the story of " + sh->sceneName() + " has ended";
+        return ScriptRunner::Status::Failed;
+    }
+    if (!shown(dd->drag_drop_ui_gameobject)) {
+        SceneObject* task = nullptr;
+        for (auto& t : sh->level_with_tasks)
+            if (shown(t.task_object_btn)) task = t.task_object_btn.get();
+        if (!task) {
+            message = "nothing to do: no line, task or panel is offered";
+            return ScriptRunner::Status::Failed;
+        }
+        if (!tapObject(r, *task, message)) return ScriptRunner::Status::Failed;
+        r.frames(2);
+        if (!shown(dd->drag_drop_ui_gameobject)) {
+            message = "the task button opened no drag-and-drop panel";
+            return ScriptRunner::Status::Failed;
+        }
+    }
+    Vec2 from, to;
+    if (!r.objectScreenCenter(*dd->draggable_pic, from) || !r.objectScreenCenter(*dd->drop_position, to)) {
+        message = "the drag-and-drop panel has no picture or target on the screen";
+        return ScriptRunner::Status::Failed;
+    }
+    r.dragScreen({from, to}, 10);
+    settle(r);
+    if (shown(sh->play_for_money)) {
+        message = "too few keys: the task costs " +
+                  std::to_string(prefs.getInt(SharedPreferences::KeyCountAnim)) + ", KeyCount is " +
+                  std::to_string(Wallet(prefs).keys());
+        return ScriptRunner::Status::Failed;
+    }
+    return ScriptRunner::Status::Ok;
+}
+
+} // namespace
+
+void registerStoryScriptCommands(ScriptRunner& runner) {
+    auto state = std::make_shared<StoryScriptState>();
+    runner.registerCommand("story-step", [state](ScriptRunner& r, const ScriptRunner::Line&,
+                                                 std::string& message) { return step(r, *state, message); });
+    runner.registerCommand(
+        "story-variant", [state](ScriptRunner&, const ScriptRunner::Line& line, std::string& message) {
+            int n = 1;
+            if (line.args.size() > 2 ||
+                (line.args.size() == 2 &&
+                 (line.args[1].size() != 1 || line.args[1][0] < '1' || line.args[1][0] > '3'))) {
+                message = "story-variant needs N from 1 to 3";
+                return ScriptRunner::Status::ScriptError;
+            }
+            if (line.args.size() == 2) n = line.args[1][0] - '0';
+            state->variant = n - 1;
+            return ScriptRunner::Status::Ok;
+        });
+    runner.registerCommand(
+        "story-finish", [state](ScriptRunner& r, const ScriptRunner::Line&, std::string& message) {
+            for (int n = 0; n < 400 && !r.watchdogFired(); ++n) {
+                Story_level_script_handler* sh = handler(r);
+                if (sh && sh->storyEnded()) return ScriptRunner::Status::Ok;
+                if (ScriptRunner::Status s = step(r, *state, message); s != ScriptRunner::Status::Ok) {
+                    message = "story-finish stopped: " + message;
+                    return s;
+                }
+            }
+            message = "story-finish: the story did not end";
+            return ScriptRunner::Status::Failed;
+        });
+}

@@ -1,0 +1,245 @@
+#include "game/story/Story_level_script_handler.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/core/Keys.h"
+#include "game/core/SharedPreferences.h"
+#include "game/core/Wallet.h"
+#include "game/shell/AudioController.h"
+#include "game/story/TextWriteEffect.h"
+#include "game/story/drad_drop_system_activate.h"
+#include "game/story/gameplay_manager.h"
+
+namespace {
+
+void setShown(const ObjRef& o, bool shown) {
+    if (o) o->setActive(shown);
+}
+
+bool shown(const ObjRef& o) {
+    return o && o->activeSelf();
+}
+
+void playFurnitureAnimation(wn::SceneObject& obj) {
+    if (auto* a = obj.getComponent<wn::Animator>()) a->play("overall_furniture_animation");
+}
+
+void sound(SoundsNames::Sound s) {
+    if (AudioController::Instance) AudioController::Instance->PlaySfxSound(s);
+}
+
+} // namespace
+
+std::string Story_level_script_handler::sceneName() const {
+    return scene().name();
+}
+
+bool Story_level_script_handler::storyEnded() const {
+    if (story_level_script.story_level_system.empty()) return true;
+    const Story_System& s = story_level_script.story_level_system.front();
+    return s.story_end || context().prefs->getString(Keys::storyEnd(s.story_name, sceneName())) == "end";
+}
+
+void Story_level_script_handler::onEnable() {
+    if (setUp_) return;
+    setUp_ = true;
+    setUpFromStore();
+}
+
+void Story_level_script_handler::setUpFromStore() {
+    if (!Optimised)
+        for (level_with_furniture_task& t : lvl_furniture_task)
+            setShown(t.furniture_object, false);
+    const std::string scene = sceneName();
+    wn::PreferenceStore& prefs = *context().prefs;
+    for (Story_System& s : story_level_script.story_level_system)
+        for (level_system& l : s.level_system) {
+            if (prefs.getString(Keys::storyLevelDone(s.story_name, l.level, scene)) == "true")
+                l.level_completed = true;
+            if (!l.level_completed) continue;
+            for (level_with_furniture_task& t : lvl_furniture_task) {
+                if (t.lvl != l.level || !t.furniture_object) continue;
+                setShown(t.furniture_object, true);
+                playFurnitureAnimation(*t.furniture_object);
+                auto& variants = t.nested_furniture_objects.furniture_with_multiple_types;
+                if (variants.empty()) continue;
+                int v = prefs.getInt(Keys::furnitureVariant(t.furniture_object->name(), scene), 0);
+                for (size_t i = 0; i < variants.size(); ++i)
+                    setShown(variants[i], int(i) == v);
+            }
+        }
+}
+
+void Story_level_script_handler::start() {
+    story_and_level_check();
+    if (!story_level_script.story_level_system.empty() &&
+        story_level_script.story_level_system.front().story_end)
+        setShown(playBtn, false);
+}
+
+void Story_level_script_handler::showLine(const dynamic_actors_& block,
+                                          const dynamic_dialogues_by_actors_& line) {
+    for (size_t i = 0; i < dialogue_actors.size(); ++i) {
+        setShown(dialogue_actors[i].actors, dialogue_actors[i].id == block.id);
+        if (speaker_name && dialogue_actors[i].id == block.id && i < speaker_names.size())
+            speaker_name->setText(speaker_names[i]);
+    }
+    TextWriteEffect* writer = dialogue_text ? dialogue_text->getComponent<TextWriteEffect>() : nullptr;
+    if (!Optimised && writer) writer->stopTyping();
+    Optimised = false;
+    if (!dialogue_text) return;
+    dialogue_text->setText(line.Dialogue);
+    if (writer) writer->StartTyping();
+}
+
+void Story_level_script_handler::story_and_level_check() {
+    sound(SoundsNames::Sound::DialogueNext);
+    offered_ = 0;
+    if (shown(drag_drop_ui_object)) setShown(drag_drop_ui_object, false);
+    wn::PreferenceStore& prefs = *context().prefs;
+    const std::string scene = sceneName();
+    for (Story_System& s : story_level_script.story_level_system) {
+        if (s.story_end || prefs.getString(Keys::storyEnd(s.story_name, scene)) == "end") {
+            invoke("recover_canvas", 0, [this] { recover_canvas(); });
+            continue;
+        }
+        for (size_t j = 0; j < s.level_system.size(); ++j) {
+            level_system& l = s.level_system[j];
+            if (l.level_completed) {
+                if (l.level == s.total_levels) {
+                    // The story ends here; later levels are still walked as before.
+                    prefs.setInt(Keys::story_selection, std::stoi(s.story_name));
+                    s.story_end = true;
+                    setShown(playBtn, false);
+                    prefs.setString(Keys::storyEnd(s.story_name, scene), "end");
+                    setShown(overall_canvas_panel, false);
+                    setShown(AnimLastCanvas, true);
+                }
+                continue;
+            }
+            if (l.Contains_Dialogue) {
+                setShown(dialogue_panel, true);
+                for (dynamic_actors_& a : l.dialogues_system_level_based)
+                    for (dynamic_dialogues_by_actors_& d : a.dynamic_dialogues) {
+                        if (d.complete_dialogue) {
+                            if (d.last_dialogue) setShown(dialogue_panel, false);
+                            continue;
+                        }
+                        showLine(a, d);
+                        d.complete_dialogue = true;
+                        if (!d.last_dialogue) return;
+                    }
+            }
+            if (j < level_with_tasks.size() && l.level == level_with_tasks[j].lvl) {
+                if (!shown(dialogue_panel)) {
+                    setShown(level_with_tasks[j].task_object_btn, true);
+                    offered_ = l.level;
+                    if (prefs.getString(Keys::tutsoff) != "tutsoff" && l.level <= 1 &&
+                        gameplay_manager::manager_)
+                        gameplay_manager::manager_->first_tutorial_panel_method(true);
+                }
+                if (money_to_buy_furniture) money_to_buy_furniture->setText(std::to_string(l.object_price));
+                prefs.setInt(SharedPreferences::KeyCountAnim, l.object_price);
+                return;
+            }
+        }
+    }
+}
+
+void Story_level_script_handler::complete_level(int lvl) {
+    wn::PreferenceStore& prefs = *context().prefs;
+    const std::string scene = sceneName();
+    Story_System* story = nullptr;
+    level_system* level = nullptr;
+    for (Story_System& s : story_level_script.story_level_system) {
+        if (s.story_end || prefs.getString(Keys::storyEnd(s.story_name, scene)) == "end") continue;
+        for (level_system& l : s.level_system)
+            if (l.level == lvl) {
+                story = &s;
+                level = &l;
+                break;
+            }
+        if (level) break;
+    }
+    if (!level) return;
+    Wallet wallet(prefs);
+    if (level->object_price > wallet.keys()) {
+        setShown(play_for_money, true);
+        return;
+    }
+    level->level_completed = true;
+    prefs.setString(Keys::storyLevelDone(story->story_name, level->level, scene), "true");
+    wallet.trySpend(WalletCounter::Keys, level->object_price);
+    if (drad_drop_system_activate* dd = drad_drop_system_activate::drag_drop_singleton; dd && dd->coins_text)
+        dd->coins_text->setText(std::to_string(wallet.keys()));
+    offered_ = 0;
+    bool waitForPanel = false;
+    for (level_with_furniture_task& t : lvl_furniture_task) {
+        if (t.lvl != level->level) continue;
+        reveal(t);
+        if (t.furniture_types_panel) {
+            setShown(Parent_Furniture_Types_UI, true);
+            setShown(t.furniture_types_panel, true);
+            waitForPanel = true;
+        }
+    }
+    if (!waitForPanel) story_and_level_check();
+}
+
+void Story_level_script_handler::reveal(level_with_furniture_task& t) {
+    if (!t.furniture_object) return;
+    setShown(t.furniture_object, true);
+    playFurnitureAnimation(*t.furniture_object);
+    if (t.particles_furniture) t.particles_furniture->play();
+}
+
+void Story_level_script_handler::chooseVariant(wn::SceneObject* furniture, int index) {
+    if (!furniture) return;
+    for (int i = 0; i < 3 && i < furniture->childCount(); ++i)
+        furniture->child(i)->setActive(i == index);
+    playFurnitureAnimation(*furniture);
+    Getting_Story_and_level(furniture->name(), index);
+}
+
+void Story_level_script_handler::Getting_Story_and_level(const std::string& name, int value) {
+    for (level_with_furniture_task& t : lvl_furniture_task) {
+        if (t.nested_furniture_objects.furniture_with_multiple_types.empty() || !t.furniture_object ||
+            t.furniture_object->name() != name)
+            continue;
+        if (t.particles_furniture) t.particles_furniture->play();
+        context().prefs->setInt(Keys::furnitureVariant(name, sceneName()), value);
+    }
+}
+
+void Story_level_script_handler::closePanel(wn::SceneObject* panel) {
+    if (panel) panel->setActive(false);
+    setShown(Parent_Furniture_Types_UI, false);
+    story_and_level_check();
+}
+
+void Story_level_script_handler::DisableObjects() {
+    for (level_with_furniture_task& t : lvl_furniture_task)
+        setShown(t.furniture_object, false);
+}
+
+void Story_level_script_handler::LastAnim() {
+    setShown(Lights, true);
+    setShown(AnimLastCanvas, false);
+    if (AnimLast) AnimLast->setEnabled(true);
+}
+
+void Story_level_script_handler::LastAnim2() {
+    setShown(AnimLast2Canvas, true);
+}
+
+void Story_level_script_handler::NextLocation() {
+    setShown(MoveLocationPopup, true);
+}
+
+void Story_level_script_handler::recover_canvas() {
+    setShown(overall_canvas_panel, true);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The story controller of a location: decides which dialogue line or task is on
+// offer, takes the keys when a task is completed, reveals the furniture, saves
+// completions, variants and the story's end, and runs the closing hooks.
+#include "engine/scene/Component.h"
+#include "game/story/LocationData.h"
+
+#include <string>
+#include <vector>
+
+namespace wn {
+class Text;
+class Animator;
+class ParticleSystem;
+} // namespace wn
+class TextWriteEffect;
+
+using ObjRef = wn::Ref<wn::SceneObject>;
+
+struct level_with_button_task {
+    std::string level_name;
+    int lvl = 0;
+    ObjRef task_object_btn;
+};
+
+struct furniture_nested_objects {
+    std::vector<ObjRef> furniture_with_multiple_types;
+};
+
+struct level_with_furniture_task {
+    std::string furniture_name;
+    int lvl = 0;
+    ObjRef furniture_object;
+    ObjRef furniture_types_panel;
+    furniture_nested_objects nested_furniture_objects;
+    wn::ParticleSystem* particles_furniture = nullptr;
+};
+
+struct Dialogue_actors {
+    std::string id;
+    ObjRef actors;
+};
+
+class Story_level_script_handler : public wn::Component {
+  public:
+    ObjRef MoveLocationPopup;
+    ObjRef playBtn;
+    Story_level_system story_level_script;
+    std::vector<level_with_button_task> level_with_tasks;
+    std::vector<level_with_furniture_task> lvl_furniture_task;
+    std::vector<Dialogue_actors> dialogue_actors;
+    ObjRef Parent_Furniture_Types_UI;
+    ObjRef drag_drop_ui_object;
+    ObjRef play_for_money;
+    ObjRef overall_canvas_panel;
+    ObjRef dialogue_panel;
+    ObjRef Lights;
+    wn::Animator* AnimLast = nullptr;
+    ObjRef AnimLastCanvas;
+    ObjRef AnimLast2Canvas;
+    wn::Text* money_to_buy_furniture = nullptr;
+    wn::Text* dialogue_text = nullptr;
+    // The speaker's name over the line (not part of the story's own rules).
+    wn::Text* speaker_name = nullptr;
+    std::vector<std::string> speaker_names; // parallel to dialogue_actors
+    bool Optimised = false;
+
+    void onEnable() override;
+    void start() override;
+
+    void story_and_level_check();
+    void complete_level(int lvl);
+    void any_furniture_btn1(wn::SceneObject* furniture) { chooseVariant(furniture, 0); }
+    void any_furniture_btn2(wn::SceneObject* furniture) { chooseVariant(furniture, 1); }
+    void any_furniture_btn3(wn::SceneObject* furniture) { chooseVariant(furniture, 2); }
+    void Getting_Story_and_level(const std::string& name, int value);
+    void tick_nested_furniture_object(wn::SceneObject* panel) { closePanel(panel); }
+    void cross_nested_furniture_panel(wn::SceneObject* panel) { closePanel(panel); }
+    void DisableObjects();
+    void LastAnim();
+    void LastAnim2();
+    void NextLocation();
+    void recover_canvas();
+
+    // The scene's name, which composes every store key of this location.
+    std::string sceneName() const;
+    // Whether the first story has ended (in memory or by its "end" key).
+    bool storyEnded() const;
+    // The task on offer (level number), or 0 while a line is shown or nothing is offered.
+    int offeredLevel() const { return offered_; }
+
+  private:
+    void setUpFromStore();
+    void reveal(level_with_furniture_task& t);
+    void chooseVariant(wn::SceneObject* furniture, int index);
+    void closePanel(wn::SceneObject* panel);
+    void showLine(const dynamic_actors_& block, const dynamic_dialogues_by_actors_& line);
+    bool setUp_ = false;
+    int offered_ = 0;
+};

@@ -1,0 +1,265 @@
+#include "game/story/drad_drop_system_activate.h"
+
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/Keys.h"
+#include "game/core/SharedPreferences.h"
+#include "game/core/Wallet.h"
+#include "game/shell/AudioController.h"
+#include "game/story/Story_level_script_handler.h"
+
+#include <cmath>
+
+drad_drop_system_activate* drad_drop_system_activate::drag_drop_singleton = nullptr;
+
+namespace {
+void sound(SoundsNames::Sound s) {
+    if (AudioController::Instance) AudioController::Instance->PlaySfxSound(s);
+}
+void setShown(const wn::Ref<wn::SceneObject>& o, bool shown) {
+    if (o) o->setActive(shown);
+}
+} // namespace
+
+void drad_drop_system_activate::awake() {
+    if (AudioController::Instance) AudioController::Instance->PlayBgMusic(SoundsNames::Sound::Game1);
+    if (!drag_drop_singleton) drag_drop_singleton = this;
+}
+
+void drad_drop_system_activate::onDestroy() {
+    if (drag_drop_singleton == this) drag_drop_singleton = nullptr;
+}
+
+wn::Ref<wn::SceneObject>& drad_drop_system_activate::keySlot(int k) {
+    wn::Ref<wn::SceneObject>* slots[] = {&KeyAnim1, &KeyAnim2, &KeyAnim3, &KeyAnim4, &KeyAnim5};
+    return *slots[std::clamp(k, 1, 5) - 1];
+}
+
+wn::SceneObject* drad_drop_system_activate::key(int k) const {
+    const wn::Ref<wn::SceneObject>* slots[] = {&KeyAnim1, &KeyAnim2, &KeyAnim3, &KeyAnim4, &KeyAnim5};
+    return k >= 1 && k <= 5 ? slots[k - 1]->get() : nullptr;
+}
+
+void drad_drop_system_activate::start() {
+    wn::Resources* res = context().resources;
+    if (res && Parentanimation) {
+        if (wn::SceneObject* k = res->instantiate("KeyPrefab", *Parentanimation)) {
+            KeyAnim1 = k->ref();
+            starKey = k->ref();
+            // The resting key is not part of a flight.
+            k->setActive(false);
+        }
+    }
+    wn::PreferenceStore& prefs = *context().prefs;
+    Wallet(prefs).payFirstStartGrant();
+    if (!prefs.getString(Keys::cleanOnce(scene().name())).empty()) {
+        setShown(all_dust_objects, false);
+        if (particle_after_cleaning) particle_after_cleaning->object().setActive(false);
+        setShown(dynamic_lights_once, true);
+    }
+    if (coins_text) coins_text->setText(std::to_string(Wallet(prefs).keys()));
+}
+
+wn::Vec2 drad_drop_system_activate::screenOf(wn::SceneObject& obj) const {
+    wn::Vec2 p;
+    if (context().ui && context().ui->objectScreenCenter(obj, p)) return p;
+    wn::Vec3 w = obj.transform().position();
+    return {w.x, w.y};
+}
+
+void drad_drop_system_activate::btn_pressed(wn::SceneObject* button) {
+    wn::PreferenceStore& prefs = *context().prefs;
+    if (level == 0 && KeyIntroduciton && prefs.getString(SharedPreferences::KeyIntroTut) != "true") {
+        prefs.setString(SharedPreferences::KeyIntroTut, "true");
+        for (auto& b : all_product_btns)
+            setShown(b, false);
+        setShown(KeyIntroduciton, true);
+        return;
+    }
+    for (auto& b : all_product_btns)
+        setShown(b, false);
+    if (dropped_position && button) dropped_position->transform().setPosition(button->transform().position());
+    if (draggable_pic) {
+        wn::Vec3 p = draggable_pic->transform().localPosition();
+        draggable_pic_initial_pos = {p.x, p.y};
+    }
+    setShown(draggable_pic, true);
+    setShown(drag_drop_ui_gameobject, true);
+}
+
+void drad_drop_system_activate::Drag_picture(wn::Vec2 screen) {
+    if (!draggable_pic) return;
+    wn::RectTransform* rt = draggable_pic->rectTransform();
+    wn::SceneObject* parent = draggable_pic->parent();
+    if (!rt || !parent) return;
+    // The picture's anchors sit at its parent's centre: place it in parent units.
+    wn::Vec2 canvasPoint = wn::UiSystem::screenToCanvas(*parent, screen);
+    wn::Vec2 parentCentre = wn::UiSystem::screenToCanvas(*parent, screenOf(*parent));
+    rt->anchoredPosition = canvasPoint - parentCentre;
+}
+
+void drad_drop_system_activate::putPictureBack() {
+    if (!draggable_pic) return;
+    if (wn::RectTransform* rt = draggable_pic->rectTransform())
+        rt->anchoredPosition = draggable_pic_initial_pos;
+    else
+        draggable_pic->transform().setLocalPosition(
+            {draggable_pic_initial_pos.x, draggable_pic_initial_pos.y, 0});
+}
+
+void drad_drop_system_activate::Drop_pos() {
+    if (!draggable_pic || !drop_position) return;
+    if (context().ui) context().ui->ensureLayout(*draggable_pic);
+    wn::Vec2 a = screenOf(*draggable_pic), b = screenOf(*drop_position);
+    distance = std::hypot(a.x - b.x, a.y - b.y);
+    if (distance >= kDropRadius) {
+        putPictureBack();
+        return;
+    }
+    wn::PreferenceStore& prefs = *context().prefs;
+    const std::string sceneName = scene().name();
+    Wallet wallet(prefs);
+    const int price = prefs.getInt(SharedPreferences::KeyCountAnim);
+    if (prefs.getString(Keys::cleanOnce(sceneName)).empty()) {
+        if (sceneName == "decor1" || wallet.keys() >= price) {
+            sound(SoundsNames::Sound::PaintButtonSound);
+            putPictureBack();
+            setShown(draggable_pic, false);
+            setShown(drag_drop_ui_gameobject, false);
+            prefs.setString(Keys::cleanOnce(sceneName), "sds");
+            setShown(clean_particles, true);
+            cleaning_ = true;
+            invoke("after_cleaning_action_once", delay_time * 0.5, [this] { after_cleaning_action_once(); });
+            invoke("particle_delay", delay_time, [this] { particle_delay(); });
+            return;
+        }
+        if (visualize_object_and_complete_level) visualize_object_and_complete_level->complete_level(level);
+        putPictureBack();
+        return;
+    }
+    if (wallet.keys() < price) {
+        if (visualize_object_and_complete_level) visualize_object_and_complete_level->complete_level(level);
+        putPictureBack();
+        return;
+    }
+    sound(SoundsNames::Sound::PaintButtonSound);
+    if (price < 1 || price > 5) return;
+    wn::Resources* res = context().resources;
+    for (int k = 1; k <= price; ++k) {
+        wn::SceneObject* obj =
+            res && Parentanimation ? res->instantiate("KeyPrefab", *Parentanimation) : nullptr;
+        keySlot(k) = obj ? obj->ref() : wn::Ref<wn::SceneObject>();
+        if (obj) obj->setActive(false);
+    }
+    starKey = keySlot(price);
+    AnimationCompleted = false;
+    startRoutine(Animate(price), "Animate" + std::to_string(price));
+}
+
+void drad_drop_system_activate::after_cleaning_action_once() {
+    if (particle_after_cleaning) {
+        particle_after_cleaning->object().setActive(true);
+        particle_after_cleaning->play();
+    }
+    setShown(dynamic_lights_once, true);
+    setShown(all_dust_objects, false);
+}
+
+void drad_drop_system_activate::particle_delay() {
+    cleaning_ = false;
+    if (visualize_object_and_complete_level) visualize_object_and_complete_level->complete_level(level);
+    setShown(clean_particles, false);
+}
+
+wn::Routine drad_drop_system_activate::Animate(int keys) {
+    if (CollectionGameobject) {
+        wn::Vec2 s = screenOf(*CollectionGameobject);
+        wn::Vec2 size{float(context().screenWidth), float(context().screenHeight)};
+        CollectionPosition = {s.x / size.x, s.y / size.y, 0};
+    }
+    putPictureBack();
+    setShown(draggable_pic, false);
+    setShown(drag_drop_ui_gameobject, false);
+    // Paid here, once, before anything flies: the flight only shows it.
+    if (visualize_object_and_complete_level) visualize_object_and_complete_level->complete_level(level);
+    for (int k = 1; k <= keys; ++k) {
+        if (k > 1) co_await wn::waitSeconds(0.5);
+        if (wn::SceneObject* obj = key(k)) obj->setActive(true);
+        animate[size_t(k - 1)] = true;
+    }
+    co_await wn::waitUntil([this] { return AnimationCompleted; });
+    setShown(all_dust_objects, false);
+    if (particle_after_cleaning) particle_after_cleaning->object().setActive(false);
+    AnimationCompleted = false;
+}
+
+void drad_drop_system_activate::update() {
+    wn::Vec2 size{float(context().screenWidth), float(context().screenHeight)};
+    wn::Vec2 target{CollectionPosition.x * size.x, CollectionPosition.y * size.y};
+    const float step = kKeySpeed * float(time().deltaTime);
+    static const SoundsNames::Sound sounds[] = {SoundsNames::Sound::key1, SoundsNames::Sound::key2,
+                                                SoundsNames::Sound::key3, SoundsNames::Sound::key3,
+                                                SoundsNames::Sound::key3};
+    for (int k = 1; k <= 5; ++k) {
+        if (!animate[size_t(k - 1)]) continue;
+        wn::SceneObject* obj = key(k);
+        wn::SceneObject* moving = obj ? obj->child(0) : nullptr;
+        if (!moving) {
+            animate[size_t(k - 1)] = false;
+            continue;
+        }
+        wn::Vec2 p = screenOf(*moving);
+        wn::Vec2 d = target - p;
+        float len = std::hypot(d.x, d.y);
+        if (len > 0) {
+            wn::Vec2 move = len <= step ? d : d * (step / len);
+            if (wn::RectTransform* rt = moving->rectTransform())
+                rt->anchoredPosition =
+                    rt->anchoredPosition + (wn::UiSystem::screenToCanvas(*moving, p + move) -
+                                            wn::UiSystem::screenToCanvas(*moving, p));
+            p = p + move;
+            len = std::hypot(target.x - p.x, target.y - p.y);
+        }
+        if (len < 10) {
+            sound(sounds[k - 1]);
+            // The last key's arrival ends the flight even when no other key is
+            // still in the air (otherwise a one-key flight would never finish).
+            if (starKey == obj) AnimationCompleted = true;
+            obj->destroy();
+            animate[size_t(k - 1)] = false;
+        }
+    }
+    bool anyFlying = std::any_of(animate.begin(), animate.end(), [](bool b) { return b; });
+    if (anyFlying && starKey) {
+        if (wn::SceneObject* moving = starKey->child(0)) {
+            wn::Vec2 p = screenOf(*moving);
+            if (std::hypot(target.x - p.x, target.y - p.y) < 15) AnimationCompleted = true;
+        }
+    }
+}
+
+bool drad_drop_system_activate::busy() const {
+    return cleaning_ || std::any_of(animate.begin(), animate.end(), [](bool b) { return b; }) ||
+           routineCount() > 0;
+}
+
+void drad_drop_system_activate::go_and_play() {
+    wn::PreferenceStore& prefs = *context().prefs;
+    prefs.setString(SharedPreferences::FromLevelScreen, "false");
+    prefs.setString(Keys::tutsoff, "tutsoff");
+    prefs.setString(Keys::Home_Save_Scene, scene().name());
+    context().scenes->loadScene("Splash");
+}
+
+void drad_drop_system_activate::MovetonextLocation() {
+    context().prefs->setString(SharedPreferences::MoveLocation, "true");
+    context().scenes->loadScene("Menu");
+    sound(SoundsNames::Sound::ButtonClick);
+}

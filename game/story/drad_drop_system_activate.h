@@ -1,0 +1,73 @@
+#pragma once
+// The hands-on side of a story level: the task buttons open the drag-and-drop
+// panel, a drop within 100 px of the target pays the level (the cleaning
+// first, later by a key flight to the key counter), and the way out of the
+// location to a word level or on to the next location.
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+#include <array>
+#include <vector>
+
+namespace wn {
+class Text;
+class ParticleSystem;
+} // namespace wn
+class Story_level_script_handler;
+
+class drad_drop_system_activate : public wn::Component {
+  public:
+    static drad_drop_system_activate* drag_drop_singleton;
+    static constexpr float kDropRadius = 100; // screen pixels
+    static constexpr float kKeySpeed = 2000;  // screen pixels per second
+
+    wn::Ref<wn::SceneObject> Parentanimation;
+    wn::Ref<wn::SceneObject> KeyAnim1, KeyAnim2, KeyAnim3, KeyAnim4, KeyAnim5;
+    wn::Ref<wn::SceneObject> starKey;
+    wn::Ref<wn::SceneObject> CollectionGameobject;
+    wn::Vec3 CollectionPosition;
+    std::vector<wn::Ref<wn::SceneObject>> all_product_btns;
+    wn::Ref<wn::SceneObject> drag_drop_ui_gameobject;
+    wn::Ref<wn::SceneObject> KeyIntroduciton;
+    wn::Ref<wn::SceneObject> dropped_position;
+    Story_level_script_handler* visualize_object_and_complete_level = nullptr;
+    wn::Ref<wn::SceneObject> draggable_pic;
+    wn::Ref<wn::SceneObject> drop_position;
+    wn::Vec2 draggable_pic_initial_pos;
+    float distance = 0;
+    int level = 0;
+    wn::Text* coins_text = nullptr;
+    float delay_time = 1;
+    wn::Ref<wn::SceneObject> clean_particles;
+    wn::Ref<wn::SceneObject> all_dust_objects;
+    wn::Ref<wn::SceneObject> dynamic_lights_once;
+    wn::ParticleSystem* particle_after_cleaning = nullptr;
+    bool AnimationCompleted = false;
+    std::array<bool, 5> animate{}; // animate1 .. animate5
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void level_judge(int lvl) { level = lvl; }
+    void btn_pressed(wn::SceneObject* button);
+    // Moves the picture to a screen point (pixels, y up).
+    void Drag_picture(wn::Vec2 screen);
+    void Drop_pos();
+    void after_cleaning_action_once();
+    void particle_delay();
+    void go_and_play();
+    void MovetonextLocation();
+
+    // True while keys are flying or the cleaning is under way.
+    bool busy() const;
+    wn::SceneObject* key(int k) const; // 1..5
+
+  private:
+    wn::Routine Animate(int keys);
+    wn::Ref<wn::SceneObject>& keySlot(int k);
+    void putPictureBack();
+    wn::Vec2 screenOf(wn::SceneObject& obj) const;
+    bool cleaning_ = false;
+};
