@@ -221,9 +221,11 @@ void registerTemplates(Scene& scene, LevelsParser& parser) {
     res->registerTemplate(parser.titleTemplate, listTitle);
 }
 
+} // namespace
+
 // The looks a finished level takes: a mint tile and a replay arrow. They
 // hang under the parser, so they stay with it when it outlives the screen.
-void addLooks(SceneObject& holder, LevelsParser& parser) {
+void MainScene::addParserLooks(SceneObject& holder, LevelsParser& parser) {
     SceneObject& complete = holder.addChild("CompleteLevelLook", true);
     Image& c = panel(complete, kMint, kMintShade, 44, true);
     c.border = Image::Border{Palette::teal, 7};
@@ -236,6 +238,8 @@ void addLooks(SceneObject& holder, LevelsParser& parser) {
     replay.setActive(false);
     parser.replayImage = replay.ref();
 }
+
+namespace {
 
 void topBar(SceneObject& root, LevelSelectManager& lsm) {
     SceneObject& bar = rect(root, "TopBar", {0, -120}, {0, 130}, {0.5f, 1});
@@ -355,7 +359,7 @@ void MainScene::build(Scene& scene) {
 
     SceneObject& parserHolder = scene.createObject("LevelsParser");
     LevelsParser& parser = parserHolder.addComponent<LevelsParser>();
-    addLooks(parserHolder, parser);
+    addParserLooks(parserHolder, parser);
     registerTemplates(scene, parser);
     scene.createObject("GlobalVariables").addComponent<GlobalVariables>();
 

@@ -13,6 +13,7 @@
 #include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 #include "game/remote/GameSettings.h"
+#include "game/scenes/MainScene.h"
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/MenuArt.h"
 #include "game/scenes/MenuSceneParts.h"
@@ -283,7 +284,8 @@ void MenuScene::build(Scene& scene) {
     ShellObjects::build(scene);
     MainSceneIcons::generate(scene.context().textures);
     MenuArt::generate(scene.context().textures);
-    scene.createObject("LevelsParser").addComponent<LevelsParser>();
+    SceneObject& parserHolder = scene.createObject("LevelsParser");
+    MainScene::addParserLooks(parserHolder, parserHolder.addComponent<LevelsParser>());
     scene.createObject("GlobalVariables").addComponent<GlobalVariables>();
     MenuSceneParts::registerLoadingTemplate(scene);
 

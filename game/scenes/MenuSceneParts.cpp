@@ -187,16 +187,16 @@ void popups(SceneObject& layer, Menu_Animations_UI& menu, LevelSelection& map) {
     map.RodoZirerIntro = &intro;
 
     // A locked location: the rule, or the offer to buy it.
-    SceneObject& locked = popup(layer, "LockedPopup", {880, 800});
+    SceneObject& locked = popup(layer, "LockedPopup", {880, 680});
     SceneObject& lc = *locked.find("AnimationHolder");
-    heading(lc, "Locked", 270);
-    map.Description = &body(lc, "Description", "", {0, 70}, {760, 260});
-    Button& unlock = button(lc, "UnlockButton", "Unlock", {-190, -250}, {380, 140}, Palette::coral,
+    heading(lc, "Locked", 220);
+    map.Description = &body(lc, "Description", "", {0, 40}, {760, 220});
+    Button& unlock = button(lc, "UnlockButton", "Unlock", {-190, -210}, {380, 140}, Palette::coral,
                             Palette::coralDark, [&map] { map.UnlockLocationbyCoin(); });
     MenuSceneParts::coin(unlock.object(), "Coin", {-130, 0}, 64);
     unlock.object().find("Label")->rectTransform()->anchoredPosition = {30, 0};
     map.BtnUnlockWithCoins = &unlock.object();
-    Button& cross = button(lc, "CloseButton", "Close", {190, -250}, {300, 140}, Palette::teal,
+    Button& cross = button(lc, "CloseButton", "Close", {190, -210}, {300, 140}, Palette::teal,
                            Palette::tealDark, [&map] { map.CloseLockedPopup(); });
     map.btnCross = &cross.object();
     map.LockedPopup = &locked;
