@@ -4,8 +4,11 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefsCommand.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/remote/GameSettings.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/GameFonts.h"
 
 #include <charconv>
 #include <cstdio>
@@ -30,7 +33,9 @@ const char* kUsage = "Usage: wordnest [options]\n"
                      "  --seed N           seed the game's randomness\n"
                      "  --date YYYY-MM-DD  play as if today were this local date (time of day stays real)\n"
                      "  --window WxH       window size in pixels (default 540x960)\n"
-                     "  --fullscreen       fill the screen\n";
+                     "  --fullscreen       fill the screen\n"
+                     "  --setting K=V      use V for the string setting K of content/settings.json\n"
+                     "                     (e.g. adServerUrl=http://127.0.0.1:9000), repeatable\n";
 
 struct Options {
     bool help = false, version = false, headless = false, fullscreen = false;
@@ -39,6 +44,7 @@ struct Options {
     double timeout = 300;
     uint64_t seed = 0;
     int width = 540, height = 960;
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -90,6 +96,10 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             if (!value(v)) return "--date needs a date like 2026-03-10";
             o.date = wn::LocalDateTime::parse(v + " 00:00:00");
             if (v.size() != 10 || !o.date) return "--date needs a real date like 2026-03-10, not " + v;
+        } else if (a == "--setting") {
+            if (!value(v) || v.find('=') == std::string::npos || v.find('=') == 0)
+                return "--setting needs KEY=VALUE";
+            o.settings.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
         } else if (a == "--window") {
             if (!value(v) || !parseSize(v, o.width, o.height)) return "--window needs a size like 540x960";
         } else
@@ -139,6 +149,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    for (const auto& [key, value] : opt.settings)
+        GameSettings::setOverride(key, value);
+
     wn::EngineConfig cfg;
     cfg.headless = opt.headless || opt.script.has_value();
     cfg.fullscreen = opt.fullscreen;
@@ -166,6 +179,16 @@ int main(int argc, char** argv) {
             return wn::LocalDateTime::make(day.year, day.month, day.day, now.hour, now.minute, now.second)
                 .value_or(day);
         });
+    }
+    // Without its fonts every text would be drawn blank: a broken install, said plainly.
+    if (std::vector<std::string> gone = GameFonts::missing(engine.resources().root()); !gone.empty()) {
+        std::string list;
+        for (const std::string& f : gone)
+            list += (list.empty() ? "" : ", ") + f;
+        wn::log::error("Font files missing: " + list);
+        std::cerr << "wordnest: the installation is broken, these font files are missing: " << list << "\n";
+        engine.shutdown();
+        return 3;
     }
     registerGameScenes(engine);
     std::string first = opt.scene.value_or(firstSceneName());

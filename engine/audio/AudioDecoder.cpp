@@ -42,6 +42,27 @@ long memTell(void* src) {
 }
 
 constexpr int kMaxChannels = 8;
+// The sample count an Ogg stream claims is only a hint for the first
+// allocation; a forged one must not reserve gigabytes up front.
+constexpr size_t kMaxReservedSamples = size_t(1) << 24;
+
+// SDL's loader allocates what a chunk header claims before it reads, so a
+// header that lies (or a file cut short) would cost gigabytes; every chunk
+// must fit in the bytes there are.
+bool wavChunksFit(const unsigned char* b, size_t size, std::string& error) {
+    size_t at = 12;
+    while (at + 8 <= size) {
+        const uint32_t len = uint32_t(b[at + 4]) | uint32_t(b[at + 5]) << 8 | uint32_t(b[at + 6]) << 16 |
+                             uint32_t(b[at + 7]) << 24;
+        if (len > size - at - 8) {
+            error = "bad WAV data (chunk \"" + std::string(reinterpret_cast<const char*>(b + at), 4) +
+                    "\" runs past the end of the file)";
+            return false;
+        }
+        at += 8 + size_t(len) + (len & 1);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -67,6 +88,10 @@ bool AudioDecoder::decode(const void* data, size_t size, DecodedAudio& out, std:
 }
 
 bool AudioDecoder::decodeWav(const void* data, size_t size, DecodedAudio& out, std::string& error) {
+    if (size < 12 || !wavChunksFit(static_cast<const unsigned char*>(data), size, error)) {
+        if (error.empty()) error = "bad WAV data (too short)";
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(std::min<size_t>(size, INT32_MAX)));
     if (!rw) {
         error = SDL_GetError();
@@ -133,7 +158,7 @@ bool AudioDecoder::decodeOgg(const void* data, size_t size, DecodedAudio& out, s
     out.channels = info->channels;
     out.samples.clear();
     const ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > 0) out.samples.reserve(size_t(total) * size_t(info->channels));
+    if (total > 0) out.samples.reserve(std::min(size_t(total) * size_t(info->channels), kMaxReservedSamples));
     const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
     char chunk[16384];
     int section = 0;

@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ads/CustomAdDataHandler.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LocationScene.h"
@@ -12,6 +13,8 @@
 #include "game/scenes/SplashScreen.h"
 
 void registerGameScenes(wn::Engine& engine) {
+    // The house ads keep their list and pictures beside the store.
+    CustomAdDataHandler::persistantPath = engine.dataDir();
     // The home screen comes first: it is the scene a reset reloads (build index 0).
     engine.scenes().registerScene(MenuScene::kName, MenuScene::build);
     engine.scenes().registerScene(MainScene::kName, MainScene::build);

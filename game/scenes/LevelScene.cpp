@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/ads/BannerSettings.h"
 #include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/AnimEvents.h"
@@ -435,6 +436,14 @@ void build(Scene& scene) {
     // --- aids ---
     LevelSceneAids::build(scene, root, gm);
     // --- end aids ---
+
+    // The level wants the bottom banner; while one shows, the playing field
+    // moves up out of its strip.
+    BannerSettings& banner = scene.createObject("BannerSettings").addComponent<BannerSettings>();
+    banner.Show = true;
+    banner.lift = {praiseAnchor.ref(), stripAnchor.ref(), circle.ref(), letters.ref(),
+                   gm.Shuffle,         gm.Hints,          gm.HandPick,  gm.ExtraWords};
+    banner.shrink = {board.ref()};
 
     // The loading cover and the click blocker, over everything.
     SceneObject& cover = fill(root, "LoadingHolder");

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "game/ads/BannerSettings.h"
 #include "game/scenes/LocationHud.h"
 #include "game/scenes/LocationRoom.h"
 #include "game/scenes/ShellObjects.h"
@@ -44,6 +45,8 @@ void LocationScene::build(wn::Scene& scene) {
         return;
     }
     ShellObjects::build(scene);
+    // A room fills the screen: any banner is hidden and destroyed here.
+    scene.createObject("BannerSettings").addComponent<BannerSettings>().HideTrue = true;
     LocationRoom::Built room = LocationRoom::build(scene, *data);
     LocationHud::build(scene, *data, room);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/ads/UnitAdScript.h"
 #include "game/core/Wallet.h"
 #include "game/engagement/DailyRewards.h"
 #include "game/levels/GlobalVariables.h"
@@ -298,6 +299,9 @@ void MenuScene::build(Scene& scene) {
     mapObj.setActive(false);
     LevelSelection& map = mapObj.addComponent<LevelSelection>();
     map.canvas = &root;
+    map.hideBanners = [] {
+        if (UnitAdScript::instance) UnitAdScript::instance->HideBanner(true);
+    };
     Menu_Animations_UI& menu = mainObj.addComponent<Menu_Animations_UI>();
     menu.main_menu_panel = &mainObj;
     menu.loading_panel = &mapObj;

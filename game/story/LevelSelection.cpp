@@ -105,6 +105,7 @@ void LevelSelection::UnlockLocationbyCoin() {
 
 void LevelSelection::LoadLevel(const std::string& sceneName) {
     if (overlay_.get()) return; // one entry at a time
+    if (hideBanners) hideBanners();
     if (AudioController::Instance) AudioController::Instance->PlaySfxSound(SoundsNames::Sound::EnterBtnSound);
     wn::Resources* res = context().resources;
     wn::SceneObject* parent = canvas ? canvas : &object();

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace wn {
@@ -49,6 +50,8 @@ class LevelSelection : public wn::Component {
     wn::Text* TutDescription = nullptr;
     wn::Text* CoinsCount = nullptr;
     std::int32_t id = 0;
+    // Hides and destroys the banners of both ad networks (bound by the scene).
+    std::function<void()> hideBanners;
 
     void onEnable() override;
     void update() override;

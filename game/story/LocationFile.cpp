@@ -333,6 +333,8 @@ std::optional<LocationData> LocationFile::parse(std::string_view text, const std
             int line = 1 + int(std::count(text.begin(), text.begin() + long(byte), '\n'));
             fault = file + ": line " + std::to_string(line) + ": malformed JSON";
             return std::nullopt;
+        } catch (const json::exception&) {
+            // Not a syntax error but still unreadable, such as a number too large for a double.
         }
         fault = file + ": malformed JSON";
         return std::nullopt;
