@@ -8,14 +8,12 @@ function(wordnest_module target dir)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-    target_compile_definitions(${target} PUBLIC WORDNEST_CONTENT_DIR="${WORDNEST_CONTENT_DIR}"
-                                                WORDNEST_VERSION="${PROJECT_VERSION}")
+    target_compile_definitions(${target} PUBLIC WORDNEST_VERSION="${PROJECT_VERSION}")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
-    target_compile_definitions(${target} INTERFACE WORDNEST_CONTENT_DIR="${WORDNEST_CONTENT_DIR}"
-                                                   WORDNEST_VERSION="${PROJECT_VERSION}")
+    target_compile_definitions(${target} INTERFACE WORDNEST_VERSION="${PROJECT_VERSION}")
   endif()
 endfunction()
 
@@ -34,5 +32,5 @@ function(wordnest_test_folder dir)
   target_compile_definitions(${name} PRIVATE WORDNEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              WORDNEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WORDNEST_HEADLESS=1")
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WORDNEST_HEADLESS=1;WORDNEST_CONTENT=${WORDNEST_CONTENT_DIR}")
 endfunction()

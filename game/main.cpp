@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/remote/GameSettings.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/ContentFolder.h"
 #include "game/shell/GameFonts.h"
 
 #include <charconv>
@@ -26,6 +27,8 @@ const char* kUsage = "Usage: wordnest [options]\n"
                      "  --help             show this text\n"
                      "  --version          print the version\n"
                      "  --data-dir DIR     keep the player's progress in DIR\n"
+                     "  --content DIR      read the game's content from DIR (default: beside the\n"
+                     "                     binary, or ../share/wordnest when installed)\n"
                      "  --headless         run without a window or sound device\n"
                      "  --script FILE      run an end-to-end script (headless), exit 0/1/2/3\n"
                      "  --timeout S        watchdog for --script, in seconds (default 300)\n"
@@ -34,16 +37,18 @@ const char* kUsage = "Usage: wordnest [options]\n"
                      "  --date YYYY-MM-DD  play as if today were this local date (time of day stays real)\n"
                      "  --window WxH       window size in pixels (default 540x960)\n"
                      "  --fullscreen       fill the screen\n"
+                     "  --frame-log FILE   at exit, write when each frame was stepped and shown\n"
                      "  --setting K=V      use V for the string setting K of content/settings.json\n"
                      "                     (e.g. adServerUrl=http://127.0.0.1:9000), repeatable\n";
 
 struct Options {
     bool help = false, version = false, headless = false, fullscreen = false;
-    std::optional<std::string> dataDir, script, scene;
+    std::optional<std::string> dataDir, script, scene, frameLog, content;
     std::optional<wn::LocalDateTime> date;
     double timeout = 300;
     uint64_t seed = 0;
     int width = 540, height = 960;
+    bool windowGiven = false;
     std::vector<std::pair<std::string, std::string>> settings;
 };
 
@@ -80,6 +85,12 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--script") {
             if (!value(v)) return "--script needs a file";
             o.script = v;
+        } else if (a == "--content") {
+            if (!value(v)) return "--content needs a folder";
+            o.content = v;
+        } else if (a == "--frame-log") {
+            if (!value(v)) return "--frame-log needs a file";
+            o.frameLog = v;
         } else if (a == "--scene") {
             if (!value(v)) return "--scene needs a scene name";
             o.scene = v;
@@ -102,6 +113,7 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             o.settings.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
         } else if (a == "--window") {
             if (!value(v) || !parseSize(v, o.width, o.height)) return "--window needs a size like 540x960";
+            o.windowGiven = true;
         } else
             return "unknown option " + a;
     }
@@ -149,20 +161,31 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Found (and checked) before the store is opened, so a wrong folder writes nothing.
+    std::string contentError;
+    auto content = ContentFolder::locate(
+        opt.content ? std::optional<std::filesystem::path>(*opt.content) : std::nullopt, contentError);
+    if (!content) {
+        std::cerr << "wordnest: " << contentError << "\n";
+        return 2;
+    }
     for (const auto& [key, value] : opt.settings)
         GameSettings::setOverride(key, value);
 
     wn::EngineConfig cfg;
+    cfg.contentDir = *content;
     cfg.headless = opt.headless || opt.script.has_value();
     cfg.fullscreen = opt.fullscreen;
     cfg.windowWidth = opt.width;
     cfg.windowHeight = opt.height;
+    cfg.windowSizeGiven = opt.windowGiven;
     cfg.seed = opt.seed;
     cfg.audioDevice = !cfg.headless;
     // Scripts draw only when they take a screenshot: nobody watches the other frames,
     // and software rasterising would be most of a script's run time.
     cfg.drawEveryFrame = !opt.script.has_value();
     if (opt.dataDir) cfg.dataDir = *opt.dataDir;
+    if (opt.frameLog) cfg.frameLog = *opt.frameLog;
 
     wn::Engine engine(cfg);
     std::string why;

@@ -61,6 +61,10 @@ void HttpClient::poll() {
     polling_ = false;
 }
 
+void HttpClient::setWakeHook(std::function<void()> hook) {
+    worker_->setResultHook(std::move(hook));
+}
+
 bool HttpClient::waitForCompletion(std::chrono::milliseconds timeout) {
     if (!refused_.empty()) return true;
     return worker_->waitForResults(timeout);

@@ -38,6 +38,11 @@ class HttpClient {
 
     // Requests started and not yet drained by poll().
     std::size_t pending() const { return pending_.size(); }
+    // Answers already known on this thread (refused URLs) that the next poll() delivers.
+    bool answersWaiting() const { return !refused_.empty(); }
+    // Runs on the network thread whenever an answer arrives, so a sleeping main
+    // loop can wake up for it. Must be thread-safe (the engine pushes an SDL event).
+    void setWakeHook(std::function<void()> hook);
 
     // Blocks until some answer is waiting for poll(), or the time is up. For tools
     // and tests that have no frame loop; the game never calls it.

@@ -51,4 +51,15 @@ void DelayedCalls::step() {
     }
 }
 
+void DelayedCalls::collectWake(WakeTimes& out) const {
+    uint64_t frame = clock_ ? clock_->frame : 0;
+    for (const Call& c : calls_) {
+        // Added this frame: due at the earliest on the next step.
+        if (c.frameAdded >= frame && c.at <= now())
+            out.now = true;
+        else
+            out.game(c.at);
+    }
+}
+
 } // namespace wn

@@ -186,4 +186,39 @@ bool RoutineList::isRunning(RoutineId id) const {
     return false;
 }
 
+void RoutineList::collectWake(WakeTimes& out) const {
+    for (const Entry& e : entries_) {
+        if (e.cancelled || !e.handle) continue;
+        Routine::Handle h = innermost(e.handle);
+        if (!h || h.done()) {
+            out.now = true;
+            continue;
+        }
+        const auto& p = h.promise();
+        switch (p.wait) {
+        case WaitKind::None:
+        case WaitKind::NextFrame:
+        case WaitKind::EndOfFrame:
+        case WaitKind::Child:
+            out.now = true;
+            break;
+        case WaitKind::GameSeconds:
+            if (p.until < 0)
+                out.now = true; // anchored at the next step
+            else
+                out.game(p.until);
+            break;
+        case WaitKind::RealSeconds:
+            if (p.until < 0)
+                out.now = true;
+            else
+                out.real(p.until);
+            break;
+        case WaitKind::Until:
+            out.poll = true;
+            break;
+        }
+    }
+}
+
 } // namespace wn

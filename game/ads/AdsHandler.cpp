@@ -34,6 +34,8 @@ const char* placementAdResultName(PlacementAdResult result) {
 }
 
 void AdsHandler::awake() {
+    // The networks post from their own threads; a main loop asleep on a still screen must wake to drain.
+    events_->wake = context().frames.crossThreadWake();
     // The start-up read comes first, as for every long-lived controller, so a
     // copy behaves the same up to the moment it finds the live one.
     internetAwailable = context().reachability && context().reachability->isReachable();
@@ -46,7 +48,8 @@ void AdsHandler::awake() {
 }
 
 void AdsHandler::update() {
-    events_->drain();
+    // What the events changed may show only on a later frame (an overlay picks its ad up next).
+    if (events_->drain()) context().frames.requestFrame();
 }
 
 void AdsHandler::onDestroy() {

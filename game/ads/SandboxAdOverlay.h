@@ -44,6 +44,8 @@ class SandboxAdOverlay : public wn::Component {
     void awake() override;
     void start() override;
     void update() override;
+    // An ad on screen counts down and unlocks its buttons by the clock.
+    bool wantsFrames() const override { return current_.has_value(); }
     void onDestroy() override;
 
     const std::shared_ptr<SandboxAdScreen>& screen() const { return screen_; }

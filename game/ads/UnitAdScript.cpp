@@ -9,6 +9,7 @@
 UnitAdScript* UnitAdScript::instance = nullptr;
 
 void UnitAdScript::awake() {
+    events_->wake = context().frames.crossThreadWake();
     if (instance && instance != this) {
         object().destroy();
         return;
@@ -18,7 +19,8 @@ void UnitAdScript::awake() {
 }
 
 void UnitAdScript::update() {
-    events_->drain();
+    // What the events changed may show only on a later frame (an overlay picks its ad up next).
+    if (events_->drain()) context().frames.requestFrame();
 }
 
 void UnitAdScript::onDestroy() {

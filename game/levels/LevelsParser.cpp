@@ -100,6 +100,10 @@ void LevelsParser::selectNextLevel() {
 }
 
 void LevelsParser::loadCatalogue(std::string_view name) {
+    // The shipped catalogue does not change while the game runs: once parsed,
+    // every later level start of the same mode reuses it.
+    if (name == catalogueName_ && !packs.empty()) return;
+    ++parses_;
     // The nodes point into text_, so they go before the text is replaced.
     packs.clear();
     levels_.clear();

@@ -111,6 +111,8 @@ class LevelsParser : public wn::Component {
     int nextLevelNumber() const {
         return levelNumberOf(lastUnlockedPack, lastUnlockedWorld, lastUnlockedLevel);
     }
+    // How often this parser read and parsed a catalogue file (once per mode in use).
+    int cataloguesParsed() const { return parses_; }
     // Name of the catalogue resource last loaded ("" before any load).
     const std::string& catalogueName() const { return catalogueName_; }
 
@@ -168,6 +170,7 @@ class LevelsParser : public wn::Component {
     static bool startedFromSelection_;
 
     std::string catalogueName_;
+    int parses_ = 0;
     // The parsed document points into this text (parsed in place).
     std::string text_;
     std::vector<pugi::xml_node> levels_; // every level, address order

@@ -124,8 +124,10 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     dd.coins_text = &keys;
     dd.CollectionGameobject = counter.ref();
 
-    SceneObject& title = rect(hud, "Title", {0, -245}, {700, 80}, {0.5f, 1});
-    label(title, d.title, 58, Palette::white).shadow = Text::Shadow{Color{0, 0, 0, 0.35f}, {0, -4}};
+    SceneObject& title = rect(hud, "Title", {0, -250}, {480, 84}, {0.5f, 1});
+    Image& pill = panel(title, Palette::ink.withAlpha(0.55f), Palette::ink.withAlpha(0.55f), 42, false);
+    pill.raycastTarget = false;
+    label(fill(title, "Text"), d.title, 52, Palette::cream).raycastTarget = false;
 
     button(hud, "MenuButton", "Menu", {-150, -120}, {220, 100}, Palette::teal, Palette::tealDark,
            [&gm] { gm.Menu_scene(); }, {1, 1});
@@ -186,18 +188,18 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     ring.raycastTarget = false;
     label(rect(marker, "Hint", {0, -170}, {520, 70}), "Drop it here", 46, Palette::white).shadow =
         Text::Shadow{Color{0, 0, 0, 0.4f}, {0, -3}};
-    SceneObject& tray = rect(drag, "Tray", {0, 250}, {760, 300}, {0.5f, 0});
+    SceneObject& tray = rect(drag, "Tray", {0, 230}, {900, 300}, {0.5f, 0});
     panel(tray, kPanel, Palette::creamShade, 56, true);
-    Text& trayText = label(rect(tray, "Hint", {0, 100}, {700, 70}), "Drag the picture into the room", 42,
+    Text& trayText = label(rect(tray, "Hint", {0, 105}, {820, 60}), "Drag the picture into the room", 40,
                            Palette::inkSoft, TextAnchor::MiddleCenter, "Quicksand-Medium");
-    SceneObject& pic = rect(drag, "Picture", {0, -560}, {190, 190});
-    Image& picFace = panel(pic, Palette::teal, Palette::tealDark, 95, true);
+    SceneObject& pic = rect(drag, "Picture", {0, 205}, {170, 170}, {0.5f, 0});
+    Image& picFace = panel(pic, Palette::teal, Palette::tealDark, 85, true);
     picFace.shape = Image::Shape::Circle;
     picFace.border = Image::Border{Palette::white, 8};
-    picture(pic, "Icon", {0, 0}, {120, 120}, StoryPictures::icon(tex, "broom"), Palette::white);
+    picture(pic, "Icon", {0, 0}, {110, 110}, StoryPictures::icon(tex, "broom"), Palette::white);
     pic.addComponent<DraggablePicture>();
-    button(drag, "CloseDrag", "Back", {0, 140}, {240, 90}, Palette::inkSoft, Palette::ink,
-           [&sh] { sh.story_and_level_check(); }, {0.5f, 0});
+    button(tray, "CloseDrag", "Back", {330, -80}, {190, 84}, Palette::inkSoft, Palette::ink,
+           [&sh] { sh.story_and_level_check(); });
     drag.setActive(false);
     dd.drag_drop_ui_gameobject = drag.ref();
     sh.drag_drop_ui_object = drag.ref();

@@ -15,6 +15,7 @@
 #include "game/story/OrbitCamera.h"
 #include "game/story/RoomLights.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -96,12 +97,14 @@ ParticleSettings sparkleSettings(Color tint) {
 void buildSky(Scene& scene, const LocationData& d) {
     SceneObject& sky = scene.createObject("Sky");
     // A dome seen from inside (its faces turned inwards), shaded by height.
-    auto dome = std::make_shared<Mesh>(Mesh::sphere(1, 16, 8));
+    auto dome = std::make_shared<Mesh>(Mesh::sphere(1, 24, 12));
     for (MeshTriangle& t : dome->triangles) {
         std::swap(t.b, t.c); // seen from inside
-        float y = (dome->positions[size_t(t.a)].y + dome->positions[size_t(t.b)].y +
-                   dome->positions[size_t(t.c)].y) /
-                  3;
+        // Both halves of a band's quad take the band's middle height, so the
+        // gradient runs in even rings instead of zig-zag facets.
+        float ya = dome->positions[size_t(t.a)].y, yb = dome->positions[size_t(t.b)].y,
+              yc = dome->positions[size_t(t.c)].y;
+        float y = (std::min({ya, yb, yc}) + std::max({ya, yb, yc})) / 2;
         // The room is seen from above, so the sky shows below the horizon: blue
         // just under it, fading to the warm haze further down.
         t.color = Color::lerp(d.skyTop, d.skyBottom, clamp01((-y - 0.12f) * 2.0f));
@@ -269,6 +272,11 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
         float(scene.context().screenWidth) / float(std::max(1, scene.context().screenHeight));
     // Tablets are wider: they get the wider field of view so the room still fills the height.
     cam.fieldOfView = aspect > 0.7f ? d.camera.tablet_fov : d.camera.fov;
+    // Taller phones than 9:16 keep the 9:16 width of view, so the room's sides stay on screen.
+    constexpr float kPhoneAspect = 9.0f / 16.0f;
+    if (aspect < kPhoneAspect)
+        cam.fieldOfView = 2 * std::atan(std::tan(cam.fieldOfView * 0.5f * kDegToRad) * kPhoneAspect / aspect) /
+                          kDegToRad;
     OrbitCamera& orbit = camObj.addComponent<OrbitCamera>();
     orbit.target = target.ref();
     orbit.smoothing = d.camera.smoothing;

@@ -22,6 +22,7 @@ namespace {
 // The variant story-step picks (0-based); a script setting, kept by the runner's commands.
 struct StoryScriptState {
     int variant = 0;
+    bool settleAfterDrop = true; // story-drop leaves the flight in the air
 };
 
 bool shown(const Ref<SceneObject>& o) {
@@ -119,6 +120,7 @@ ScriptRunner::Status step(ScriptRunner& r, const StoryScriptState& st, std::stri
         return ScriptRunner::Status::Failed;
     }
     r.dragScreen({from, to}, 10);
+    if (!st.settleAfterDrop) return ScriptRunner::Status::Ok;
     settle(r);
     if (shown(sh->play_for_money)) {
         message = "too few keys: the task costs " +
@@ -135,6 +137,15 @@ void registerStoryScriptCommands(ScriptRunner& runner) {
     auto state = std::make_shared<StoryScriptState>();
     runner.registerCommand("story-step", [state](ScriptRunner& r, const ScriptRunner::Line&,
                                                  std::string& message) { return step(r, *state, message); });
+    // `story-drop`: like story-step on an offered task, but returns as soon as
+    // the picture is dropped, with the keys still flying (for screenshots).
+    runner.registerCommand("story-drop",
+                           [state](ScriptRunner& r, const ScriptRunner::Line&, std::string& message) {
+                               state->settleAfterDrop = false;
+                               ScriptRunner::Status s = step(r, *state, message);
+                               state->settleAfterDrop = true;
+                               return s;
+                           });
     runner.registerCommand(
         "story-variant", [state](ScriptRunner&, const ScriptRunner::Line& line, std::string& message) {
             int n = 1;

@@ -87,8 +87,9 @@ void drad_drop_system_activate::btn_pressed(wn::SceneObject* button) {
         setShown(b, false);
     if (dropped_position && button) dropped_position->transform().setPosition(button->transform().position());
     if (draggable_pic) {
+        wn::RectTransform* rt = draggable_pic->rectTransform();
         wn::Vec3 p = draggable_pic->transform().localPosition();
-        draggable_pic_initial_pos = {p.x, p.y};
+        draggable_pic_initial_pos = rt ? rt->anchoredPosition : wn::Vec2{p.x, p.y};
     }
     setShown(draggable_pic, true);
     setShown(drag_drop_ui_gameobject, true);
@@ -97,12 +98,13 @@ void drad_drop_system_activate::btn_pressed(wn::SceneObject* button) {
 void drad_drop_system_activate::Drag_picture(wn::Vec2 screen) {
     if (!draggable_pic) return;
     wn::RectTransform* rt = draggable_pic->rectTransform();
-    wn::SceneObject* parent = draggable_pic->parent();
-    if (!rt || !parent) return;
-    // The picture's anchors sit at its parent's centre: place it in parent units.
-    wn::Vec2 canvasPoint = wn::UiSystem::screenToCanvas(*parent, screen);
-    wn::Vec2 parentCentre = wn::UiSystem::screenToCanvas(*parent, screenOf(*parent));
-    rt->anchoredPosition = canvasPoint - parentCentre;
+    if (!rt) return;
+    if (context().ui) context().ui->ensureLayout(*draggable_pic);
+    // Moves by what separates its centre from the pointer, in canvas units, so
+    // any anchoring of the picture works.
+    wn::Vec2 delta = wn::UiSystem::screenToCanvas(*draggable_pic, screen) -
+                     wn::UiSystem::screenToCanvas(*draggable_pic, screenOf(*draggable_pic));
+    rt->anchoredPosition = rt->anchoredPosition + delta;
 }
 
 void drad_drop_system_activate::putPictureBack() {
@@ -119,7 +121,9 @@ void drad_drop_system_activate::Drop_pos() {
     if (context().ui) context().ui->ensureLayout(*draggable_pic);
     wn::Vec2 a = screenOf(*draggable_pic), b = screenOf(*drop_position);
     distance = std::hypot(a.x - b.x, a.y - b.y);
-    if (distance >= kDropRadius) {
+    // The canvas conversions leave a few millionths of a pixel of noise; a
+    // drop that lands on the 100 px ring counts as on the ring.
+    if (distance >= kDropRadius - 1e-3f) {
         putPictureBack();
         return;
     }

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 TEST(LocationMap, TheShippedFileListsTheFiveLocationScenes) {
-    wn::Resources res(WORDNEST_CONTENT_DIR);
+    wn::Resources res(std::filesystem::path(WORDNEST_SOURCE_DIR) / "content");
     wn::log::Capture cap;
     std::vector<MapLocation> list = LocationMap::load(&res);
     EXPECT_TRUE(cap.all().empty()) << cap.all();
