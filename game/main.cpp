@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     std::string first = opt.scene.value_or(firstSceneName());
     if (!engine.scenes().loadSceneNow(first, &why)) {
         wn::log::error("Can't load scene: " + why);
-        std::cerr << "wordnest: no scene named " << first << "\n";
+        std::cerr << "wordnest: can't open scene " << first << ": " << why << "\n";
         return 2;
     }
     if (opt.script) {

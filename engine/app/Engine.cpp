@@ -27,6 +27,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <thread>
 
@@ -136,6 +138,8 @@ bool Engine::init(std::string* error) {
     ctx_.screenWidth = renderer_->width();
     ctx_.screenHeight = renderer_->height();
     textures_ = std::make_unique<TextureCache>(*renderer_);
+    // Generated pictures are painted once and then read from the data folder.
+    if (!dataDir_.empty()) textures_->setDiskCache(dataDir_ / "cache" / "pictures");
     ctx_.textures = textures_.get();
     fonts_ = std::make_unique<FontCache>(*renderer_, config_.contentDir);
     ctx_.fonts = fonts_.get();
@@ -271,7 +275,10 @@ void Engine::render() {
         lastPresented_ = sig;
         forcePresent_ = false;
         counters_.presents++;
-        if (!config_.frameLog.empty()) frameLog_.emplace_back('p', sinceInit());
+        if (!config_.frameLog.empty()) {
+            frameLog_.emplace_back('p', sinceInit());
+            if (counters_.presents == 1) firstPresentSinceLaunch_ = sinceLaunch();
+        }
     } else {
         // The same picture as on screen: nothing to show, but SDL's queue is emptied.
         if (!config_.headless) renderer_->flushWithoutPresent();
@@ -407,6 +414,15 @@ void Engine::pause(bool paused) {
     if (paused && prefs_) prefs_->save();
 }
 
+double Engine::sinceLaunch() {
+    // The launcher's CLOCK_REALTIME in nanoseconds (the first-frame measurement sets it).
+    const char* env = std::getenv("WORDNEST_LAUNCH_NS");
+    if (!env) return -1;
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return double(ts.tv_sec * 1000000000LL + ts.tv_nsec - std::atoll(env)) / 1e9;
+}
+
 double Engine::sinceInit() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - initTime_).count();
 }
@@ -428,6 +444,8 @@ void Engine::shutdown() {
             for (auto& [kind, at] : frameLog_)
                 std::fprintf(f, "%s %.4f\n", kind == 's' ? "step" : "present", at);
             std::fprintf(f, "screen-current %d\n", current ? 1 : 0);
+            if (firstPresentSinceLaunch_ >= 0)
+                std::fprintf(f, "first-frame %.4f\n", firstPresentSinceLaunch_);
             std::fclose(f);
         }
     }

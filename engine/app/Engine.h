@@ -125,6 +125,8 @@ class Engine {
     FrameCounters counters_;
     std::vector<std::pair<char, double>> frameLog_;
     double sinceInit() const;
+    static double sinceLaunch();
+    double firstPresentSinceLaunch_ = -1;
     std::chrono::steady_clock::time_point initTime_ = std::chrono::steady_clock::now();
     uint64_t lastPresented_ = 0; // signature of the frame on screen
     uint64_t lastDrawn_ = 0;     // signature of the last frame drawn

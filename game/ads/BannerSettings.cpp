@@ -35,6 +35,7 @@ wn::Routine BannerSettings::showAfterDelay() {
 void BannerSettings::applyInset(bool on) {
     if (on == applied_) return;
     applied_ = on;
+    context().frames.requestFrame();
     const float dy = on ? BannerState::stripHeight : -BannerState::stripHeight;
     for (auto& r : lift)
         if (wn::SceneObject* o = r.get())

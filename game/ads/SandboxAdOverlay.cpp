@@ -26,6 +26,8 @@ void SandboxAdOverlay::awake() {
     }
     instance = this;
     if (context().scenes) context().scenes->dontDestroyOnLoad(object());
+    // The networks put ads and banners up from their own threads.
+    screen_->setWake(context().frames.crossThreadWake());
 }
 
 void SandboxAdOverlay::start() {
@@ -38,6 +40,7 @@ void SandboxAdOverlay::start() {
 
 void SandboxAdOverlay::onDestroy() {
     if (instance != this) return;
+    screen_->setWake({});
     if (current_) end(SandboxAdOutcome::Failed);
     BannerState::setShowing(false);
     instance = nullptr;
@@ -54,9 +57,9 @@ void SandboxAdOverlay::update() {
     if (current_) {
         const double t = elapsed();
         const SandboxAdKind kind = current_->kind;
+        if (countdownText) countdownText->object().setActive(kind != SandboxAdKind::Interstitial);
         if (kind == SandboxAdKind::Interstitial) {
             if (closeButton) closeButton->object().setActive(t >= closeAfterSeconds);
-            if (countdownText) countdownText->setText("");
         } else {
             const double left = current_->creative.seconds - t;
             const bool over = left <= 0;
@@ -94,6 +97,7 @@ void SandboxAdOverlay::end(SandboxAdOutcome outcome) {
     current_.reset();
     if (wn::SceneObject* p = adPanel.get()) p->setActive(false);
     screen_->finish();
+    context().frames.requestFrame();
     if (show.done) show.done(outcome);
 }
 
@@ -124,4 +128,5 @@ void SandboxAdOverlay::refreshBanner() {
     }
     if (wn::SceneObject* p = bannerPanel.get()) p->setActive(b.has_value());
     BannerState::setShowing(b.has_value());
+    context().frames.requestFrame();
 }

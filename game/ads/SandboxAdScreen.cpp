@@ -2,17 +2,35 @@
 
 #include <algorithm>
 
+void SandboxAdScreen::setWake(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
+}
+
+void SandboxAdScreen::notify() {
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(mutex_);
+        wake = wake_;
+    }
+    if (wake) wake();
+}
+
 void SandboxAdScreen::present(SandboxAdShow show) {
-    std::function<void(SandboxAdOutcome)> refuse;
+    bool taken = false;
     {
         std::lock_guard lock(mutex_);
         if (!pending_ && !showing_) {
             pending_ = std::move(show);
-            return;
+            taken = true;
         }
-        refuse = std::move(show.done);
     }
-    if (refuse) refuse(SandboxAdOutcome::Failed);
+    if (taken) {
+        notify();
+        return;
+    }
+    // One advertisement at a time: the later one fails at once.
+    if (show.done) show.done(SandboxAdOutcome::Failed);
 }
 
 std::optional<SandboxAdShow> SandboxAdScreen::takeNext() {
@@ -35,24 +53,37 @@ bool SandboxAdScreen::busy() const {
 }
 
 void SandboxAdScreen::setBanner(const std::string& owner, const AdCreative& creative) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(banners_, [&](const Slot& s) { return s.owner == owner; });
-    banners_.push_back({owner, creative, true});
-    ++bannerRevision_;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(banners_, [&](const Slot& s) { return s.owner == owner; });
+        banners_.push_back({owner, creative, true});
+        ++bannerRevision_;
+    }
+    notify();
 }
 
 void SandboxAdScreen::hideBanner(const std::string& owner) {
-    std::lock_guard lock(mutex_);
-    for (Slot& s : banners_)
-        if (s.owner == owner && s.visible) {
-            s.visible = false;
-            ++bannerRevision_;
-        }
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (Slot& s : banners_)
+            if (s.owner == owner && s.visible) {
+                s.visible = false;
+                changed = true;
+            }
+        if (changed) ++bannerRevision_;
+    }
+    if (changed) notify();
 }
 
 void SandboxAdScreen::removeBanner(const std::string& owner) {
-    std::lock_guard lock(mutex_);
-    if (std::erase_if(banners_, [&](const Slot& s) { return s.owner == owner; })) ++bannerRevision_;
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex_);
+        changed = std::erase_if(banners_, [&](const Slot& s) { return s.owner == owner; }) > 0;
+        if (changed) ++bannerRevision_;
+    }
+    if (changed) notify();
 }
 
 std::optional<SandboxAdScreen::Banner> SandboxAdScreen::visibleBanner() const {

@@ -45,7 +45,12 @@ class SandboxAdScreen {
     std::optional<Banner> visibleBanner() const;
     std::uint64_t bannerRevision() const;
 
+    // Told (from whichever thread made the change) when there is something new
+    // to draw, so a main loop asleep on a still screen comes round to it.
+    void setWake(std::function<void()> wake);
+
   private:
+    void notify();
     struct Slot {
         std::string owner;
         AdCreative creative;
@@ -56,4 +61,5 @@ class SandboxAdScreen {
     bool showing_ = false;
     std::vector<Slot> banners_;
     std::uint64_t bannerRevision_ = 0;
+    std::function<void()> wake_;
 };

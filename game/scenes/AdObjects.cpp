@@ -1,6 +1,7 @@
 #include "game/scenes/AdObjects.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,6 +26,8 @@ constexpr int sandboxSortingOrder = 1000;
 
 void houseAdPopup(Scene& scene, CustomAdPopup& popup) {
     SceneObject& root = canvas(scene, "HouseAdCanvas", houseAdSortingOrder);
+    // It lives as long as the downloader that shows it.
+    if (scene.context().scenes) scene.context().scenes->dontDestroyOnLoad(root);
     SceneObject& p = fill(root, "CustomAdPopup");
     p.addComponent<Image>().color = Palette::dim; // takes every tap meant for the screen below
 
@@ -38,13 +41,13 @@ void houseAdPopup(Scene& scene, CustomAdPopup& popup) {
     Button& closeF = button(framed, "CloseButton", "Close", {-130, -70}, {220, 96}, Palette::coral,
                             Palette::coralDark, {}, {1, 1});
     // Unframed: the picture edge to edge.
-    SceneObject& unframed = rect(p, "Unframed", {0, 90}, {1000, 1500});
+    SceneObject& unframed = rect(p, "Unframed", {0, 60}, {800, 1400});
     unframed.addComponent<Image>();
     Button& closeU = button(unframed, "CloseButton", "Close", {-130, -70}, {220, 96}, Palette::coral,
                             Palette::coralDark, {}, {1, 1});
     Button& link =
-        button(p, "LinkButton", "Get the app", {0, -780}, {520, 130}, Palette::teal, Palette::tealDark, {});
-    label(rect(p, "Caption", {0, 880}, {800, 80}), "From the makers of Wordnest", 42, Palette::cream);
+        button(p, "LinkButton", "Get the app", {0, -730}, {520, 130}, Palette::teal, Palette::tealDark, {});
+    label(rect(p, "Caption", {0, 815}, {800, 80}), "From the makers of Wordnest", 42, Palette::cream);
 
     popup.framedCustPopupImg = &fi;
     popup.unframedCustPopupImg = unframed.getComponent<Image>();
@@ -59,6 +62,13 @@ void sandboxOverlay(Scene& scene) {
     SceneObject& root = canvas(scene, "SandboxAdCanvas", sandboxSortingOrder);
     SandboxAdOverlay& o = root.addComponent<SandboxAdOverlay>();
 
+    SceneObject& banner =
+        rect(root, "Banner", {0, BannerState::stripHeight / 2}, {1080, BannerState::stripHeight}, {0.5f, 0});
+    Image& bannerBg = panel(banner, Color::rgb(0x3b7dd8), Color::rgb(0x20457a), 0, false);
+    bannerBg.raycastTarget = true;
+    Text& bannerText = label(fill(banner, "Text"), "", 48, Palette::white);
+
+    // After the banner, so a full-screen advertisement covers it.
     SceneObject& ad = fill(root, "TestAd");
     Image& bg = panel(ad, Color::rgb(0x3b7dd8), Color::rgb(0x20457a), 0, false);
     bg.raycastTarget = true; // a full-screen ad takes every tap
@@ -80,12 +90,6 @@ void sandboxOverlay(Scene& scene) {
                           {}, {0.5f, 0});
     Button& close = button(ad, "CloseButton", "Close", {0, 260}, {380, 130}, Palette::teal, Palette::tealDark,
                            {}, {0.5f, 0});
-
-    SceneObject& banner =
-        rect(root, "Banner", {0, BannerState::stripHeight / 2}, {1080, BannerState::stripHeight}, {0.5f, 0});
-    Image& bannerBg = panel(banner, Color::rgb(0x3b7dd8), Color::rgb(0x20457a), 0, false);
-    bannerBg.raycastTarget = true;
-    Text& bannerText = label(fill(banner, "Text"), "", 48, Palette::white);
 
     o.adPanel = ad.ref();
     o.adBackground = &bg;

@@ -26,11 +26,13 @@ void registerGameScenes(wn::Engine& engine) {
 }
 
 void registerLevelScriptCommands(wn::ScriptRunner& runner);
+void registerAdScriptCommands(wn::ScriptRunner& runner);
 void registerStoryScriptCommands(wn::ScriptRunner& runner);
 void registerMenuScriptCommands(wn::ScriptRunner& runner);
 
 void registerGameScriptCommands(wn::ScriptRunner& runner) {
     registerLevelScriptCommands(runner);
+    registerAdScriptCommands(runner);
     registerStoryScriptCommands(runner);
     registerMenuScriptCommands(runner);
 }

@@ -363,6 +363,8 @@ void soundButton(SceneObject& root, GameplayManager& gm, LevelEnd& end) {
     }
     // The coin counter opens the shop.
     if (SceneObject* coins = bar->findOptional("Coins")) {
+        // The counter's plate takes the tap (it was built as a display only).
+        if (Image* plate = coins->getComponent<Image>()) plate->raycastTarget = true;
         Button& shop = coins->addComponent<Button>();
         shop.onClick.addListener([&end] {
             end.PlayButtonClickSound();

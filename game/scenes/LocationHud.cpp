@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/scenes/StoryPictures.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/SoundSettings.h"
 #include "game/story/Button_position_wrt_3dModel.h"
 #include "game/story/DraggablePicture.h"
 #include "game/story/LastAnimation.h"
@@ -342,9 +343,24 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     sh.play_for_money = money.ref();
 
     SceneObject& settings =
-        storyPopup(overlay, "Settings", {820, 600}, "Settings",
+        storyPopup(overlay, "Settings", {820, 760}, "Settings",
                    "Drag on the room to look around. Tap a piece of furniture to change it.", card);
-    button(*card, "CloseButton", "Close", {0, -190}, {320, 110}, Palette::teal, Palette::tealDark,
+    card->find("Body")->rectTransform()->anchoredPosition = {0, 130};
+    SoundSettings& sound = card->addComponent<SoundSettings>();
+    for (int i = 0; i < 2; ++i) {
+        const bool music = i == 1;
+        Button& t = button(*card, music ? "MusicButton" : "SoundButton", music ? "Music" : "Sound",
+                           {music ? 170.0f : -170.0f, -60}, {300, 110}, Palette::gold, Color::rgb(0xd9903a),
+                           [&sound, music] { music ? sound.MusicOnOff() : sound.SoundOnOff(); });
+        // A small "off" tag on the button's corner while that switch is off.
+        SceneObject& off = rect(t.object(), music ? "MusicOnOff" : "SoundOnOff", {118, 44}, {104, 56});
+        Image& tag = panel(off, Palette::ink, Palette::ink, 28, false);
+        tag.raycastTarget = false;
+        tag.border = Image::Border{Palette::white, 4};
+        label(fill(off, "Off"), "off", 34, Palette::cream).raycastTarget = false;
+        off.setActive(false);
+    }
+    button(*card, "CloseButton", "Close", {0, -250}, {320, 110}, Palette::teal, Palette::tealDark,
            [&gm] { gm.setting_panel_close(); });
     gm.settings_panel = settings.ref();
 

@@ -275,8 +275,8 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     // Taller phones than 9:16 keep the 9:16 width of view, so the room's sides stay on screen.
     constexpr float kPhoneAspect = 9.0f / 16.0f;
     if (aspect < kPhoneAspect)
-        cam.fieldOfView = 2 * std::atan(std::tan(cam.fieldOfView * 0.5f * kDegToRad) * kPhoneAspect / aspect) /
-                          kDegToRad;
+        cam.fieldOfView =
+            2 * std::atan(std::tan(cam.fieldOfView * 0.5f * kDegToRad) * kPhoneAspect / aspect) / kDegToRad;
     OrbitCamera& orbit = camObj.addComponent<OrbitCamera>();
     orbit.target = target.ref();
     orbit.smoothing = d.camera.smoothing;

@@ -321,8 +321,10 @@ const std::vector<std::string>& LocationFile::iconNames() {
     return names;
 }
 
-std::optional<LocationData> LocationFile::parse(std::string_view text, const std::string& file,
-                                                std::string& fault) {
+namespace {
+
+// The file read into data, before the content rules; a broken structure gives one fault.
+std::optional<LocationData> readFile(std::string_view text, const std::string& file, std::string& fault) {
     json j = json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
         // Find where it breaks, as a line number, for the author.
@@ -346,12 +348,28 @@ std::optional<LocationData> LocationFile::parse(std::string_view text, const std
         fault = file + ": " + (f.where.empty() ? "" : f.where + ": ") + f.message;
         return std::nullopt;
     }
-    std::vector<std::string> faults = check(data);
+    return data;
+}
+
+} // namespace
+
+std::optional<LocationData> LocationFile::parse(std::string_view text, const std::string& file,
+                                                std::string& fault) {
+    std::optional<LocationData> data = readFile(text, file, fault);
+    if (!data) return std::nullopt;
+    std::vector<std::string> faults = check(*data);
     if (!faults.empty()) {
         fault = faults.front();
         return std::nullopt;
     }
     return data;
+}
+
+std::vector<std::string> LocationFile::faults(std::string_view text, const std::string& file) {
+    std::string fault;
+    std::optional<LocationData> data = readFile(text, file, fault);
+    if (!data) return {fault};
+    return check(*data);
 }
 
 std::vector<std::string> LocationFile::check(const LocationData& d) {

@@ -1,5 +1,6 @@
 #include "game/story/drad_drop_system_activate.h"
 
+#include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/res/Resources.h"
@@ -259,11 +260,13 @@ void drad_drop_system_activate::go_and_play() {
     prefs.setString(SharedPreferences::FromLevelScreen, "false");
     prefs.setString(Keys::tutsoff, "tutsoff");
     prefs.setString(Keys::Home_Save_Scene, scene().name());
-    context().scenes->loadScene("Splash");
+    std::string why;
+    if (!context().scenes->loadScene("Splash", &why)) wn::log::warning(why);
 }
 
 void drad_drop_system_activate::MovetonextLocation() {
     context().prefs->setString(SharedPreferences::MoveLocation, "true");
-    context().scenes->loadScene("Menu");
+    std::string why;
+    if (!context().scenes->loadScene("Menu", &why)) wn::log::warning(why);
     sound(SoundsNames::Sound::ButtonClick);
 }

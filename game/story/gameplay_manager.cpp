@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Physics3D.h"
@@ -78,5 +79,6 @@ void gameplay_manager::setting_panel_close() {
 
 void gameplay_manager::Menu_scene() {
     PlayTakSound();
-    context().scenes->loadScene("Menu");
+    std::string why;
+    if (!context().scenes->loadScene("Menu", &why)) wn::log::warning(why);
 }
