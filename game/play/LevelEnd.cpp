@@ -195,10 +195,9 @@ void LevelEnd::ContinueGame() {
 }
 
 std::string LevelEnd::homeScene() const {
-    // The word game entered from its own selection screen has no main menu to
-    // go back to; it returns where it came from.
-    std::string home = context().prefs->getString(Keys::Home_Save_Scene, "");
-    return home == selectionScene ? home : std::string(menuScene);
+    // Home is the home screen, wherever the level was entered from; the
+    // selection screen is one step from there.
+    return menuScene;
 }
 
 void LevelEnd::HomeButtonClicked() {
