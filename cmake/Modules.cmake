@@ -3,6 +3,17 @@
 # the module is added, so a module and its tests build on their own.
 function(wordnest_module target dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  # Remembered for the module-boundary check (cmake/CheckModules.cmake).
+  set(module_deps "")
+  foreach(dep ${ARG_DEPS})
+    if(dep STREQUAL "wordnest_engine")
+      list(APPEND module_deps engine_app) # the whole engine, through its top module
+    elseif(dep MATCHES "^(engine|game)_")
+      list(APPEND module_deps ${dep})
+    endif()
+  endforeach()
+  string(REPLACE ";" "," module_deps "${module_deps}")
+  set_property(GLOBAL APPEND PROPERTY WORDNEST_MODULES "${target}=${module_deps}")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(srcs)
     add_library(${target} STATIC ${srcs})
@@ -33,4 +44,15 @@ function(wordnest_test_folder dir)
                                              WORDNEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WORDNEST_HEADLESS=1;WORDNEST_CONTENT=${WORDNEST_CONTENT_DIR}")
+endfunction()
+
+# Writes every module and the modules it declares it uses, one per line
+# ("game_play=game_core,game_shell"), for the boundary check.
+function(wordnest_write_module_deps file)
+  get_property(mods GLOBAL PROPERTY WORDNEST_MODULES)
+  set(lines "")
+  foreach(m ${mods})
+    string(APPEND lines "${m}\n")
+  endforeach()
+  file(WRITE ${file} "${lines}")
 endfunction()

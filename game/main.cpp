@@ -34,6 +34,7 @@ const char* kUsage = "Usage: wordnest [options]\n"
                      "  --timeout S        watchdog for --script, in seconds (default 300)\n"
                      "  --scene NAME       start on this scene\n"
                      "  --seed N           seed the game's randomness\n"
+                     "  --date YYYY-MM-DD  play as if today were this local date (time of day stays real)\n"
                      "  --window WxH       window size in pixels (default 540x960)\n"
                      "  --fullscreen       fill the screen\n"
                      "  --frame-log FILE   at exit, write when each frame was stepped and shown\n"
@@ -43,6 +44,7 @@ const char* kUsage = "Usage: wordnest [options]\n"
 struct Options {
     bool help = false, version = false, headless = false, fullscreen = false;
     std::optional<std::string> dataDir, script, scene, frameLog, content;
+    std::optional<wn::LocalDateTime> date;
     double timeout = 300;
     uint64_t seed = 0;
     int width = 540, height = 960;
@@ -101,6 +103,10 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             if (!value(v)) return "--seed needs a number";
             auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return "--seed needs a whole number";
+        } else if (a == "--date") {
+            if (!value(v)) return "--date needs a date like 2026-03-10";
+            o.date = wn::LocalDateTime::parse(v + " 00:00:00");
+            if (v.size() != 10 || !o.date) return "--date needs a real date like 2026-03-10, not " + v;
         } else if (a == "--setting") {
             if (!value(v) || v.find('=') == std::string::npos || v.find('=') == 0)
                 return "--setting needs KEY=VALUE";
@@ -186,6 +192,16 @@ int main(int argc, char** argv) {
     if (!engine.init(&why)) {
         std::cerr << "wordnest: " << why << "\n";
         return 1;
+    }
+    if (opt.date) {
+        // Only the calendar date moves; the clock keeps ticking, so visits still
+        // carry the real time of day.
+        wn::LocalDateTime day = *opt.date;
+        engine.platform().setClock([day] {
+            wn::LocalDateTime now = wn::Platform::systemNow();
+            return wn::LocalDateTime::make(day.year, day.month, day.day, now.hour, now.minute, now.second)
+                .value_or(day);
+        });
     }
     // Without its fonts every text would be drawn blank: a broken install, said plainly.
     if (std::vector<std::string> gone = GameFonts::missing(engine.resources().root()); !gone.empty()) {

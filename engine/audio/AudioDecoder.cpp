@@ -109,6 +109,11 @@ bool AudioDecoder::decodeWav(const void* data, size_t size, DecodedAudio& out, s
         error = "unsupported WAV layout";
         return false;
     }
+    if (len == 0 || !buf) {
+        SDL_FreeWAV(buf);
+        error = "the WAV file holds no sound";
+        return false;
+    }
     // Whatever the file holds (8-bit, 24-bit, float...), keep 16-bit at its own rate and channels.
     SDL_AudioCVT cvt;
     const int need =
@@ -133,6 +138,10 @@ bool AudioDecoder::decodeWav(const void* data, size_t size, DecodedAudio& out, s
     }
     const size_t frameBytes = size_t(wav.channels) * 2;
     bytes -= bytes % frameBytes;
+    if (bytes == 0) {
+        error = "the WAV file holds no sound (less than one sample frame)";
+        return false;
+    }
     out.sampleRate = wav.freq;
     out.channels = wav.channels;
     out.samples.resize(bytes / 2);

@@ -17,6 +17,7 @@ class GameSettings {
     static constexpr std::string_view remoteConfigIndexUrl = "remoteConfigIndexUrl";
     static constexpr std::string_view ipLookupEndpoint = "ipLookupEndpoint";
     static constexpr std::string_view feedbackFormUrl = "feedbackFormUrl";
+    static constexpr std::string_view privacyPolicyUrl = "privacyPolicyUrl";
 
     GameSettings() = default;
 

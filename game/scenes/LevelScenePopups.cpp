@@ -135,6 +135,12 @@ void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end)
     keyFace(key, 80);
     key.setActive(false);
     ca.Key = key.ref();
+    // Shown instead of the reward when the level was won before.
+    SceneObject& note = rect(reward, "ReplayNote", {0, 0}, {700, 220});
+    label(note, "Replay: this level was already won, so it pays no coins or key.", 46, Palette::inkSoft)
+        .wrap = true;
+    note.setActive(false);
+    ca.ReplayNote = note.ref();
 
     button(card, "HomeButton", "Home", {-200, -360}, {340, 140}, Palette::coral, Palette::coralDark, [&end] {
         end.PlayButtonClickSound();

@@ -78,6 +78,7 @@ void OrbitCamera::lateUpdate() {
         dir =
             df * (std::sin((1 - s) * angle) / std::sin(angle)) + dt * (std::sin(s * angle) / std::sin(angle));
     wn::Vec3 offset = dir.normalized() * wn::lerp(lf, lt, s);
+    moving_ = (offset - to).length() > 1e-3f;
     transform().setPosition(t + offset);
     transform().setRotation(wn::Quat::lookRotation(t - transform().position()));
 }

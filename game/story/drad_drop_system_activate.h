@@ -36,7 +36,7 @@ class drad_drop_system_activate : public wn::Component {
     wn::Vec2 draggable_pic_initial_pos;
     float distance = 0;
     int level = 0;
-    wn::Text* coins_text = nullptr;
+    wn::Text* coins_text = nullptr; // shows KeyCount; the scene hangs a BalanceText on it
     float delay_time = 1;
     wn::Ref<wn::SceneObject> clean_particles;
     wn::Ref<wn::SceneObject> all_dust_objects;
@@ -49,6 +49,8 @@ class drad_drop_system_activate : public wn::Component {
     void start() override;
     void update() override;
     void onDestroy() override;
+    // Keys in the air move in update(), so the idle-aware loop must keep drawing.
+    bool wantsFrames() const override;
 
     void level_judge(int lvl) { level = lvl; }
     void btn_pressed(wn::SceneObject* button);

@@ -60,12 +60,13 @@ first_rss=""
 last_rss=0
 peak_rss=0
 while kill -0 "$pid" 2>/dev/null; do
-  sleep 2
+  sleep 1
   now_rss=$(rss "$pid")
   [[ -z "$now_rss" || "$now_rss" == 0 ]] && continue
   last_rss=$now_rss
   ((now_rss > peak_rss)) && peak_rss=$now_rss
-  if [[ -z "$first_rss" ]] && grep -q "soak level 1$" "$work/out.log"; then first_rss=$now_rss; fi
+  # The game's own log (unbuffered, unlike the script's) says when a level is won.
+  if [[ -z "$first_rss" ]] && grep -q "Level won" "$work/out.log"; then first_rss=$now_rss; fi
 done
 status=0
 wait "$pid" || status=$?

@@ -61,6 +61,8 @@ TEST(AudioDecoderFaults, HeadersThatClaimMoreThanTheFileAreRefused) {
     };
     const Case cases[] = {
         {"whole", wav(200, 200), true, ""},
+        {"empty data chunk", wav(0, 0), false, "holds no sound"},
+        {"less than one sample frame", wav(1, 1), false, "holds no sound"},
         {"data chunk claims 4 GB", wav(0xFFFFFFF0u, 100), false, "\"data\" runs past the end"},
         {"data chunk cut short", wav(400, 200), false, "\"data\" runs past the end"},
         {"another chunk claims 4 GB", wav(200, 200, "LIST", 0xFFFFFF00u), false,

@@ -10,6 +10,8 @@
 #include "game/ads/AdsHandler.h"
 #include "game/ads/PluginsIdSetter.h"
 #include "game/ads/UnitAdScript.h"
+#include "game/core/Wallet.h"
+#include "game/engagement/ShopManager.h"
 
 #include <optional>
 #include <thread>
@@ -531,6 +533,30 @@ TEST_F(AdsPolicyTest, OneLiveInstanceSurvivesLoads) {
     frames(2);
     EXPECT_EQ(AdsHandler::Instance, first);
     EXPECT_EQ(engine.scenes().activeScene()->findPath("AdsHandler"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AdsPolicyTest, WatchVideoOfflineOnlyClicksOnlinePaysFiveThroughTheRewardedPath) {
+    wn::Scene& s = *engine.scenes().activeScene();
+    ShopManager& shop = s.createObject("Shop").addComponent<ShopManager>();
+    frames(1);
+    const int before = Wallet(prefs()).coins();
+    engine.context().reachability->setOverride(false);
+    shop.RequestCoinVideo();
+    EXPECT_EQ(ads->requestCount(AdsHandler::rewardedPlacement), 0);
+    EXPECT_FALSE(prefs().hasKey("RewardedAdsCounter"));
+    engine.context().reachability->setOverride(true);
+    *unitNet.rewardedLoaded = true;
+    shop.RequestCoinVideo();
+    EXPECT_EQ(log.str({"unitrewarded!"}), "unitrewarded!");
+    EXPECT_EQ(Wallet(prefs()).coins(), before) << "nothing before the network says the video was watched";
+    std::thread([&] { unitNet.events->userEarnedReward(); }).join();
+    frames(1);
+    EXPECT_EQ(Wallet(prefs()).coins(), before + ShopManager::coinVideoReward);
+    EXPECT_EQ(ShopManager::coinVideoReward, 5);
 }
 
 } // namespace

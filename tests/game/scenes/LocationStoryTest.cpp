@@ -324,3 +324,23 @@ TEST_F(LocationFixture, BrokenStoryFilesDoNotOpenTheLocation) {
     }
     log::removeSink(sink);
 }
+
+TEST_F(LocationFixture, AFlightCutShortByASceneChangePaysOnceAndKeepsTheLevel) {
+    played(6, 5);
+    open();
+    skipDialogue();
+    tap("HUD/Hud/Tasks/Task7");
+    dropAt({0, 0});
+    frames(10); // keys still in the air
+    ASSERT_TRUE(dd().busy());
+    EXPECT_EQ(prefs().getInt("KeyCount"), 2);
+    open(); // the player leaves mid-flight and comes back
+    EXPECT_EQ(prefs().getInt("KeyCount"), 2);
+    EXPECT_EQ(prefs().getString("17decor1"), "true");
+    EXPECT_TRUE(active("Furniture/Bookshelf"));
+    skipDialogue();
+    EXPECT_TRUE(active("HUD/Hud/Tasks/Task8"));
+    EXPECT_FALSE(active("HUD/Hud/Tasks/Task7"));
+    seconds(3);
+    EXPECT_EQ(prefs().getInt("KeyCount"), 2);
+}
