@@ -3,19 +3,28 @@
 # the module is added, so a module and its tests build on their own.
 function(wordnest_module target dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  # Remembered for the module-boundary check (cmake/CheckModules.cmake).
+  set(module_deps "")
+  foreach(dep ${ARG_DEPS})
+    if(dep STREQUAL "wordnest_engine")
+      list(APPEND module_deps engine_app) # the whole engine, through its top module
+    elseif(dep MATCHES "^(engine|game)_")
+      list(APPEND module_deps ${dep})
+    endif()
+  endforeach()
+  string(REPLACE ";" "," module_deps "${module_deps}")
+  set_property(GLOBAL APPEND PROPERTY WORDNEST_MODULES "${target}=${module_deps}")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-    target_compile_definitions(${target} PUBLIC WORDNEST_CONTENT_DIR="${WORDNEST_CONTENT_DIR}"
-                                                WORDNEST_VERSION="${PROJECT_VERSION}")
+    target_compile_definitions(${target} PUBLIC WORDNEST_VERSION="${PROJECT_VERSION}")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
-    target_compile_definitions(${target} INTERFACE WORDNEST_CONTENT_DIR="${WORDNEST_CONTENT_DIR}"
-                                                   WORDNEST_VERSION="${PROJECT_VERSION}")
+    target_compile_definitions(${target} INTERFACE WORDNEST_VERSION="${PROJECT_VERSION}")
   endif()
 endfunction()
 
@@ -34,5 +43,16 @@ function(wordnest_test_folder dir)
   target_compile_definitions(${name} PRIVATE WORDNEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              WORDNEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WORDNEST_HEADLESS=1")
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WORDNEST_HEADLESS=1;WORDNEST_CONTENT=${WORDNEST_CONTENT_DIR}")
+endfunction()
+
+# Writes every module and the modules it declares it uses, one per line
+# ("game_play=game_core,game_shell"), for the boundary check.
+function(wordnest_write_module_deps file)
+  get_property(mods GLOBAL PROPERTY WORDNEST_MODULES)
+  set(lines "")
+  foreach(m ${mods})
+    string(APPEND lines "${m}\n")
+  endforeach()
+  file(WRITE ${file} "${lines}")
 endfunction()

@@ -6,7 +6,9 @@
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/remote/GameSettings.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/ContentFolder.h"
 #include "game/shell/GameFonts.h"
 
 #include <charconv>
@@ -25,20 +27,29 @@ const char* kUsage = "Usage: wordnest [options]\n"
                      "  --help             show this text\n"
                      "  --version          print the version\n"
                      "  --data-dir DIR     keep the player's progress in DIR\n"
+                     "  --content DIR      read the game's content from DIR (default: beside the\n"
+                     "                     binary, or ../share/wordnest when installed)\n"
                      "  --headless         run without a window or sound device\n"
                      "  --script FILE      run an end-to-end script (headless), exit 0/1/2/3\n"
                      "  --timeout S        watchdog for --script, in seconds (default 300)\n"
                      "  --scene NAME       start on this scene\n"
                      "  --seed N           seed the game's randomness\n"
+                     "  --date YYYY-MM-DD  play as if today were this local date (time of day stays real)\n"
                      "  --window WxH       window size in pixels (default 540x960)\n"
-                     "  --fullscreen       fill the screen\n";
+                     "  --fullscreen       fill the screen\n"
+                     "  --frame-log FILE   at exit, write when each frame was stepped and shown\n"
+                     "  --setting K=V      use V for the string setting K of content/settings.json\n"
+                     "                     (e.g. adServerUrl=http://127.0.0.1:9000), repeatable\n";
 
 struct Options {
     bool help = false, version = false, headless = false, fullscreen = false;
-    std::optional<std::string> dataDir, script, scene;
+    std::optional<std::string> dataDir, script, scene, frameLog, content;
+    std::optional<wn::LocalDateTime> date;
     double timeout = 300;
     uint64_t seed = 0;
     int width = 540, height = 960;
+    bool windowGiven = false;
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -74,6 +85,12 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--script") {
             if (!value(v)) return "--script needs a file";
             o.script = v;
+        } else if (a == "--content") {
+            if (!value(v)) return "--content needs a folder";
+            o.content = v;
+        } else if (a == "--frame-log") {
+            if (!value(v)) return "--frame-log needs a file";
+            o.frameLog = v;
         } else if (a == "--scene") {
             if (!value(v)) return "--scene needs a scene name";
             o.scene = v;
@@ -86,8 +103,17 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             if (!value(v)) return "--seed needs a number";
             auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
             if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return "--seed needs a whole number";
+        } else if (a == "--date") {
+            if (!value(v)) return "--date needs a date like 2026-03-10";
+            o.date = wn::LocalDateTime::parse(v + " 00:00:00");
+            if (v.size() != 10 || !o.date) return "--date needs a real date like 2026-03-10, not " + v;
+        } else if (a == "--setting") {
+            if (!value(v) || v.find('=') == std::string::npos || v.find('=') == 0)
+                return "--setting needs KEY=VALUE";
+            o.settings.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
         } else if (a == "--window") {
             if (!value(v) || !parseSize(v, o.width, o.height)) return "--window needs a size like 540x960";
+            o.windowGiven = true;
         } else
             return "unknown option " + a;
     }
@@ -135,23 +161,47 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Found (and checked) before the store is opened, so a wrong folder writes nothing.
+    std::string contentError;
+    auto content = ContentFolder::locate(
+        opt.content ? std::optional<std::filesystem::path>(*opt.content) : std::nullopt, contentError);
+    if (!content) {
+        std::cerr << "wordnest: " << contentError << "\n";
+        return 2;
+    }
+    for (const auto& [key, value] : opt.settings)
+        GameSettings::setOverride(key, value);
+
     wn::EngineConfig cfg;
+    cfg.contentDir = *content;
     cfg.headless = opt.headless || opt.script.has_value();
     cfg.fullscreen = opt.fullscreen;
     cfg.windowWidth = opt.width;
     cfg.windowHeight = opt.height;
+    cfg.windowSizeGiven = opt.windowGiven;
     cfg.seed = opt.seed;
     cfg.audioDevice = !cfg.headless;
     // Scripts draw only when they take a screenshot: nobody watches the other frames,
     // and software rasterising would be most of a script's run time.
     cfg.drawEveryFrame = !opt.script.has_value();
     if (opt.dataDir) cfg.dataDir = *opt.dataDir;
+    if (opt.frameLog) cfg.frameLog = *opt.frameLog;
 
     wn::Engine engine(cfg);
     std::string why;
     if (!engine.init(&why)) {
         std::cerr << "wordnest: " << why << "\n";
         return 1;
+    }
+    if (opt.date) {
+        // Only the calendar date moves; the clock keeps ticking, so visits still
+        // carry the real time of day.
+        wn::LocalDateTime day = *opt.date;
+        engine.platform().setClock([day] {
+            wn::LocalDateTime now = wn::Platform::systemNow();
+            return wn::LocalDateTime::make(day.year, day.month, day.day, now.hour, now.minute, now.second)
+                .value_or(day);
+        });
     }
     // Without its fonts every text would be drawn blank: a broken install, said plainly.
     if (std::vector<std::string> gone = GameFonts::missing(engine.resources().root()); !gone.empty()) {
@@ -167,7 +217,7 @@ int main(int argc, char** argv) {
     std::string first = opt.scene.value_or(firstSceneName());
     if (!engine.scenes().loadSceneNow(first, &why)) {
         wn::log::error("Can't load scene: " + why);
-        std::cerr << "wordnest: no scene named " << first << "\n";
+        std::cerr << "wordnest: can't open scene " << first << ": " << why << "\n";
         return 2;
     }
     if (opt.script) {

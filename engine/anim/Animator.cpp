@@ -299,4 +299,18 @@ void Animator::advance(float dt) {
     }
 }
 
+bool Animator::wantsFrames() const {
+    if (!controller_ || controller_->stateCount() == 0) return false;
+    if (state_ < 0) return true; // starts on the next step
+    const AnimatorState& s = controller_->state(state_);
+    if (atStateStart_) return true; // entered, not yet posed
+    if (s.clip && speed * s.speed != 0 && (s.clip->loop || stateTime_ < s.clip->duration)) return true;
+    // Exit-time transitions fire on time passing alone.
+    for (const AnimatorTransition& t : controller_->transitions())
+        if ((t.from == state_ || t.from == kAnyState) && t.exitTime && normalizedTime() < *t.exitTime &&
+            speed * s.speed != 0)
+            return true;
+    return false;
+}
+
 } // namespace wn

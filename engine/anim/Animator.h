@@ -63,6 +63,8 @@ class Animator : public Component {
     void advance(float dt);
 
     void onEnable() override;
+    // True while the state's clip plays (or loops), or a transition waits for an exit time.
+    bool wantsFrames() const override;
 
   private:
     struct Value {

@@ -23,13 +23,22 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <thread>
 
 namespace wn {
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-    if (config_.contentDir.empty()) config_.contentDir = WORDNEST_CONTENT_DIR;
+    if (config_.contentDir.empty()) config_.contentDir = Platform::defaultContentDir(config_.appName);
+    idleLoop_ = config_.idleLoop == EngineConfig::IdleLoop::Auto
+                    ? !config_.headless
+                    : config_.idleLoop == EngineConfig::IdleLoop::On;
 }
 
 Engine::~Engine() {
@@ -73,6 +82,20 @@ bool Engine::init(std::string* error) {
     ctx_.reachability = reachability_.get();
     http_ = std::make_unique<HttpClient>();
     ctx_.http = http_.get();
+    if (idleLoop_) {
+        // An answer arriving while the loop sleeps wakes it (SDL_PushEvent is thread-safe).
+        wakeEvent_ = SDL_RegisterEvents(1);
+        if (wakeEvent_ != uint32_t(-1)) {
+            uint32_t type = wakeEvent_;
+            auto wake = [type] {
+                SDL_Event e{};
+                e.type = type;
+                SDL_PushEvent(&e);
+            };
+            http_->setWakeHook(wake);
+            ctx_.frames.setCrossThreadWake(wake);
+        }
+    }
 
     // The preference store, guarded against a second game on the same folder.
     if (config_.memoryPrefs) {
@@ -97,8 +120,10 @@ bool Engine::init(std::string* error) {
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   config_.windowWidth, config_.windowHeight, flags);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        int w = config_.windowWidth, h = config_.windowHeight;
+        restoreWindowGeometry(x, y, w, h);
+        window_ = SDL_CreateWindow(config_.title.c_str(), x, y, w, h, flags);
         if (!window_)
             return fail(std::string("No window could be opened (") + SDL_GetError() +
                         "); start with --headless to run without a display.");
@@ -113,6 +138,8 @@ bool Engine::init(std::string* error) {
     ctx_.screenWidth = renderer_->width();
     ctx_.screenHeight = renderer_->height();
     textures_ = std::make_unique<TextureCache>(*renderer_);
+    // Generated pictures are painted once and then read from the data folder.
+    if (!dataDir_.empty()) textures_->setDiskCache(dataDir_ / "cache" / "pictures");
     ctx_.textures = textures_.get();
     fonts_ = std::make_unique<FontCache>(*renderer_, config_.contentDir);
     ctx_.fonts = fonts_.get();
@@ -151,32 +178,25 @@ void Engine::step(double dt) {
     ctx_.clock.frame = t.frameCount;
     ctx_.clock.gameTime = t.time;
     ctx_.clock.realTime = t.unscaledTime;
+    ctx_.frames.beginStep(t.unscaledTime);
+    counters_.steps++;
+    if (!config_.frameLog.empty()) frameLog_.emplace_back('s', sinceInit());
 
     // Main-thread queue: HTTP completions resume their routines from here on.
     http_->poll();
 
+    const uint64_t activityBefore = ctx_.clock.activity;
+    const uint64_t deliveredBefore = http_->delivered();
     // Input.
+    inputThisStep_ = false;
+    motionThisStep_ = false;
     if (!config_.headless) {
         SDL_Event ev;
-        int w = renderer_->width(), h = renderer_->height();
-        while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                renderer_->refreshSize();
-            if (ev.type == SDL_APP_WILLENTERBACKGROUND) pause(true);
-            if (ev.type == SDL_APP_DIDENTERFOREGROUND) pause(false);
-            // Window coordinates may differ from drawable pixels on high-density screens.
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(window_, &ww, &wh);
-            if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) {
-                ev.button.x = ww ? ev.button.x * w / ww : ev.button.x;
-                ev.button.y = wh ? ev.button.y * h / wh : ev.button.y;
-            } else if (ev.type == SDL_MOUSEMOTION) {
-                ev.motion.x = ww ? ev.motion.x * w / ww : ev.motion.x;
-                ev.motion.y = wh ? ev.motion.y * h / wh : ev.motion.y;
-            }
-            input_->handleSdlEvent(ev, w, h);
-        }
+        while (SDL_PollEvent(&ev))
+            handleEvent(ev);
         if (input_->quitRequested()) quit_ = true;
+    } else if (idleLoop_) {
+        SDL_FlushEvent(wakeEvent_); // nobody else drains the queue headless
     }
     ctx_.screenWidth = renderer_->width();
     ctx_.screenHeight = renderer_->height();
@@ -193,8 +213,14 @@ void Engine::step(double dt) {
     scenes_->forEachScene([](Scene& s) { s.runLateUpdate(); });
     audio_->step(dt);
 
-    ui_->layout(*scenes_);
-    if (config_.drawEveryFrame) render();
+    // A wake-up of the sleeping loop in which nothing ran (no input, answer,
+    // routine or call; no request) has nothing new to show: skip layout and drawing.
+    const bool quiet = idleLoop_ && wokeIdle_ && !inputThisStep_ && !motionThisStep_ && !forcePresent_ &&
+                       ctx_.clock.activity == activityBefore && http_->delivered() == deliveredBefore &&
+                       !ctx_.frames.frameWanted() && !scenes_->busy() && tweens_->activeCount() == 0;
+    wokeIdle_ = false;
+    if (!quiet) ui_->layout(*scenes_);
+    if (config_.drawEveryFrame && !quiet) render();
     if (afterRender) afterRender();
 
     scenes_->forEachScene([](Scene& s) { s.runEndOfFrame(); });
@@ -203,11 +229,147 @@ void Engine::step(double dt) {
     prefs_->flushFrame();
 }
 
+void Engine::handleEvent(SDL_Event& ev) {
+    if (ev.type == wakeEvent_) return; // only here to end the wait; poll() takes the answers
+    if (ev.type == SDL_WINDOWEVENT) {
+        switch (ev.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            renderer_->refreshSize();
+            forcePresent_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            forcePresent_ = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (ev.type == SDL_APP_WILLENTERBACKGROUND) pause(true);
+    if (ev.type == SDL_APP_DIDENTERFOREGROUND) pause(false);
+    if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+        toggleFullscreen();
+        return;
+    }
+    // Window coordinates may differ from drawable pixels on high-density screens.
+    int w = renderer_->width(), h = renderer_->height();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) {
+        ev.button.x = ww ? ev.button.x * w / ww : ev.button.x;
+        ev.button.y = wh ? ev.button.y * h / wh : ev.button.y;
+    } else if (ev.type == SDL_MOUSEMOTION) {
+        ev.motion.x = ww ? ev.motion.x * w / ww : ev.motion.x;
+        ev.motion.y = wh ? ev.motion.y * h / wh : ev.motion.y;
+    }
+    if (ev.type != SDL_MOUSEMOTION)
+        inputThisStep_ = true;
+    else
+        motionThisStep_ = true;
+    input_->handleSdlEvent(ev, w, h);
+}
+
 void Engine::render() {
     renderer_->beginFrame(Color::rgb(0x2b2436));
     scenes_->forEachScene([this](Scene& s) { renderSystem_->renderWorld(s, *renderer_); });
     ui_->draw(*scenes_, *renderer_);
-    if (!config_.headless) renderer_->present();
+    if (!idleLoop_) {
+        if (!config_.headless) renderer_->present();
+        return;
+    }
+    uint64_t sig = renderer_->frameSignature();
+    pictureChanged_ = sig != lastDrawn_;
+    lastDrawn_ = sig;
+    if (sig != lastPresented_ || forcePresent_) {
+        if (!config_.headless) renderer_->present();
+        lastPresented_ = sig;
+        forcePresent_ = false;
+        counters_.presents++;
+        if (!config_.frameLog.empty()) {
+            frameLog_.emplace_back('p', sinceInit());
+            if (counters_.presents == 1) firstPresentSinceLaunch_ = sinceLaunch();
+        }
+    } else {
+        // The same picture as on screen: nothing to show, but SDL's queue is emptied.
+        if (!config_.headless) renderer_->flushWithoutPresent();
+    }
+}
+
+void Engine::toggleFullscreen() {
+    if (!window_) return;
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // The windowed size and place are kept before leaving them, so a quit in
+    // fullscreen still remembers the window the player had.
+    if (!full) saveWindowGeometry();
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    renderer_->refreshSize();
+    forcePresent_ = true;
+}
+
+void Engine::restoreWindowGeometry(int& x, int& y, int& w, int& h) const {
+    if (!config_.rememberWindow || dataDir_.empty()) return;
+    std::ifstream in(dataDir_ / "window-geometry");
+    int rx = 0, ry = 0, rw = 0, rh = 0;
+    if (!(in >> rx >> ry >> rw >> rh)) return;
+    if (rw < 64 || rh < 64 || rw > 16384 || rh > 16384) return;
+    if (!config_.windowSizeGiven) {
+        w = rw;
+        h = rh;
+    }
+    // Only a place still on one of today's displays (a monitor may have gone).
+    SDL_Rect win{rx, ry, w, h};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect b;
+        SDL_Rect both;
+        if (SDL_GetDisplayBounds(d, &b) == 0 && SDL_IntersectRect(&win, &b, &both) && both.w >= 64 &&
+            both.h >= 64) {
+            x = rx;
+            y = ry;
+            return;
+        }
+    }
+}
+
+void Engine::saveWindowGeometry() {
+    if (!window_ || !config_.rememberWindow || dataDir_.empty()) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    // Written beside and renamed over, so a crash leaves the old file whole.
+    std::filesystem::path file = dataDir_ / "window-geometry", tmp = dataDir_ / "window-geometry.tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << x << ' ' << y << ' ' << w << ' ' << h << '\n';
+        if (!out) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) log::warning("The window's size could not be kept: " + ec.message());
+}
+
+double Engine::secondsUntilNextFrame() {
+    // Anything moving, or a frame that just changed the picture, wants the next frame.
+    if (pictureChanged_ || forcePresent_ || ctx_.frames.frameWanted() || inputThisStep_) return 0;
+    if (input_->pointerHeld() || scenes_->busy() || http_->answersWaiting()) return 0;
+    if (tweens_->activeCount() > 0) return 0;
+    WakeTimes w;
+    scenes_->forEachScene([&w](Scene& s) {
+        if (!w.now) s.collectWake(w);
+    });
+    if (w.now) return 0;
+    const Time& t = ctx_.time;
+    double wait = 3600;
+    if (w.gameAt < 1e299 && t.timeScale > 0) wait = std::min(wait, (w.gameAt - t.time) / t.timeScale);
+    if (w.realAt < 1e299) wait = std::min(wait, w.realAt - t.unscaledTime);
+    if (ctx_.frames.nextWake() < FrameRequests::kNever)
+        wait = std::min(wait, ctx_.frames.nextWake() - t.unscaledTime);
+    // Conditions tested once per frame change with events, answers and timers,
+    // which all wake the loop; the slow poll covers the rest (a sound ending).
+    if (w.poll) wait = std::min(wait, 0.25);
+    return std::max(0.0, wait);
 }
 
 bool Engine::screenshot(const std::filesystem::path& file) {
@@ -221,14 +383,38 @@ bool Engine::screenshot(const std::filesystem::path& file) {
 int Engine::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    bool slept = false;
     while (!quit_) {
-        auto now = clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        // A long stall (debugger, window drag) must not turn into one huge step.
-        dt = std::clamp(dt, 0.0, 0.1);
+        auto frameStart = clock::now();
+        double dt = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        // A long stall (debugger, window drag) must not turn into one huge step;
+        // a sleep of the idle loop is no stall: timers must see all of it.
+        dt = slept ? std::clamp(dt, 0.0, 3600.0) : std::clamp(dt, 0.0, 0.1);
+        slept = false;
+        uint64_t presentsBefore = counters_.presents;
         step(dt);
-        if (config_.headless) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (quit_) break;
+        if (!idleLoop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        double wait = secondsUntilNextFrame();
+        if (wait <= 0) {
+            // A presented frame was paced by vsync; one that showed nothing new
+            // still keeps to the display's rate instead of spinning.
+            if (counters_.presents == presentsBefore) {
+                double spent = std::chrono::duration<double>(clock::now() - frameStart).count();
+                int ms = int(std::ceil((1.0 / 60 - spent) * 1000));
+                if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+            }
+            continue;
+        }
+        // Nothing moves: sleep until an event or the next due timer.
+        int ms = int(std::ceil(std::min(wait, 60.0) * 1000));
+        SDL_WaitEventTimeout(nullptr, ms);
+        slept = true;
+        wokeIdle_ = true;
     }
     shutdown();
     return 0;
@@ -241,11 +427,44 @@ void Engine::pause(bool paused) {
     if (paused && prefs_) prefs_->save();
 }
 
+double Engine::sinceLaunch() {
+    // The launcher's CLOCK_REALTIME in nanoseconds (the first-frame measurement sets it).
+    const char* env = std::getenv("WORDNEST_LAUNCH_NS");
+    if (!env) return -1;
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return double(ts.tv_sec * 1000000000LL + ts.tv_nsec - std::atoll(env)) / 1e9;
+}
+
+double Engine::sinceInit() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - initTime_).count();
+}
+
 void Engine::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    if (!config_.frameLog.empty() && renderer_ && scenes_) {
+        // Whether the screen still shows the present state: the frame drawn now
+        // must be the one last presented, or the idle loop left a stale picture.
+        uint64_t shown = lastPresented_;
+        ui_->layout(*scenes_);
+        renderer_->beginFrame(Color::rgb(0x2b2436));
+        scenes_->forEachScene([this](Scene& s) { renderSystem_->renderWorld(s, *renderer_); });
+        ui_->draw(*scenes_, *renderer_);
+        bool current = renderer_->frameSignature() == shown;
+        renderer_->savePng(config_.frameLog.string() + ".png");
+        if (FILE* f = std::fopen(config_.frameLog.string().c_str(), "w")) {
+            for (auto& [kind, at] : frameLog_)
+                std::fprintf(f, "%s %.4f\n", kind == 's' ? "step" : "present", at);
+            std::fprintf(f, "screen-current %d\n", current ? 1 : 0);
+            if (firstPresentSinceLaunch_ >= 0)
+                std::fprintf(f, "first-frame %.4f\n", firstPresentSinceLaunch_);
+            std::fclose(f);
+        }
+    }
     if (scenes_) scenes_->forEachScene([](Scene& s) { s.broadcastApplicationQuit(); });
     if (prefs_) prefs_->save();
+    saveWindowGeometry();
     // Scenes go first: their components may still talk to the services.
     scenes_.reset();
     ctx_.scenes = nullptr;

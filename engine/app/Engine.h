@@ -7,16 +7,26 @@
 // layout -> render -> end-of-frame routines -> deferred destroys and scene
 // switch -> preference flush. step(dt) runs exactly one frame without sleeping,
 // so tests and scripts are deterministic.
+//
+// Windowed, run() is idle-aware: a frame is presented only when its picture
+// differs from the last one shown (Renderer::frameSignature), and when nothing
+// wants the next frame (see FrameRequests.h for what counts) the loop sleeps in
+// SDL_WaitEventTimeout until input, a network answer, or the next due timer
+// (routine wait, delayed call, wakeAt). Sound plays on the mixer's own thread.
 #include "engine/scene/EngineContext.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 struct SDL_Renderer;
 
 namespace wn {
@@ -32,12 +42,24 @@ struct EngineConfig {
     int windowWidth = 540; // pixels; 9:16 by default
     int windowHeight = 960;
     bool fullscreen = false;
+    // The window's size and place are kept in the data folder between runs
+    // ("window-geometry"); a size given on the command line wins over it.
+    bool rememberWindow = true;
+    bool windowSizeGiven = false;
     std::optional<std::filesystem::path> dataDir; // default: the platform's data folder
     bool memoryPrefs = false;                     // tests: no file at all
     uint64_t seed = 0;                            // 0: seeded from the clock
-    std::filesystem::path contentDir;             // default: WORDNEST_CONTENT_DIR
+    std::filesystem::path contentDir;             // default: Platform::defaultContentDir(appName)
+    std::string appName = "wordnest";             // names ../share/<appName> for an installed game
     bool audioDevice = true;                      // false: the silent back-end
     std::string title = "Wordnest";
+    // run() presents only changed frames and sleeps while nothing moves. Auto:
+    // windowed runs do and headless ones step flat out (tests turn it on to check the loop).
+    enum class IdleLoop { Auto, On, Off };
+    IdleLoop idleLoop = IdleLoop::Auto;
+    // When set, shutdown writes one line per frame ("step S" / "present S", seconds
+    // since init) there: the idle measurements count them over a time window.
+    std::filesystem::path frameLog;
     bool drawEveryFrame = true; // false: frames skip drawing (benchmarks of the rest); screenshots still draw
 };
 
@@ -67,6 +89,15 @@ class Engine {
 
     // Runs one frame of `dt` game seconds (before the time scale).
     void step(double dt);
+    // Seconds until a frame is next needed: 0 for at once, a large value when only
+    // input can change anything. What run() sleeps for between frames.
+    double secondsUntilNextFrame();
+    // Frames stepped and presented since start (the idle measurements read these).
+    struct FrameCounters {
+        uint64_t steps = 0;
+        uint64_t presents = 0;
+    };
+    const FrameCounters& frameCounters() const { return counters_; }
     // The real-time loop, until the window closes or quit is asked for.
     int run();
     void requestQuit() { quit_ = true; }
@@ -86,7 +117,26 @@ class Engine {
 
   private:
     void render();
+    void handleEvent(SDL_Event& ev);
+    void toggleFullscreen();
+    void restoreWindowGeometry(int& x, int& y, int& w, int& h) const;
+    void saveWindowGeometry();
     EngineConfig config_;
+    FrameCounters counters_;
+    std::vector<std::pair<char, double>> frameLog_;
+    double sinceInit() const;
+    static double sinceLaunch();
+    double firstPresentSinceLaunch_ = -1;
+    std::chrono::steady_clock::time_point initTime_ = std::chrono::steady_clock::now();
+    uint64_t lastPresented_ = 0; // signature of the frame on screen
+    uint64_t lastDrawn_ = 0;     // signature of the last frame drawn
+    bool pictureChanged_ = true; // the last frame drawn differed from the one before
+    bool forcePresent_ = true;   // exposed, resized: the window needs a frame whatever it shows
+    bool inputThisStep_ = false;
+    bool motionThisStep_ = false;
+    bool wokeIdle_ = false; // this step was a timer or poll wake-up of the sleeping loop
+    bool idleLoop_ = false;
+    uint32_t wakeEvent_ = 0; // pushed by the network thread
     EngineContext ctx_;
     std::filesystem::path dataDir_;
     SDL_Window* window_ = nullptr;

@@ -1,7 +1,11 @@
 #pragma once
-// A decoded sound: a WAV effect or an Ogg Vorbis music loop, held as
-// interleaved 16-bit samples at the file's own rate. Shared by every source
-// that plays it.
+// A sound: a WAV effect or an Ogg Vorbis music loop, as interleaved 16-bit
+// samples at the file's own rate. Shared by every source that plays it.
+//
+// Loading an Ogg file only probes its rate and length: the device streams it
+// from the file while it plays and the silent back-end needs no more than its
+// length, so the minutes of music are never decoded at start. A WAV effect is
+// PCM already and is read as it is.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,29 +16,41 @@ namespace wn {
 
 class AudioClip {
   public:
-    // Decodes a WAV or Ogg Vorbis file; null, with a log line naming the file,
-    // when it is missing or not a sound we can read.
+    // Reads a WAV or Ogg Vorbis file's layout; null, with a log line naming the
+    // file, when it is missing or not a sound we can read.
     static std::shared_ptr<AudioClip> loadFile(const std::string& path);
-    // The same from bytes in memory; `name` names the clip (and the messages).
+    // Decodes bytes in memory at once; `name` names the clip (and the messages).
     static std::shared_ptr<AudioClip> loadMemory(std::string name, const void* data, size_t size);
     // A clip of samples made in code; null when the layout is impossible.
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
                                                   std::vector<int16_t> samples);
 
     const std::string& name() const { return name_; }
-    int sampleRate() const { return sampleRate_; }
-    int channels() const { return channels_; }
-    long frames() const { return long(samples_.size()) / channels_; }
-    double duration() const { return double(frames()) / sampleRate_; }
-    const std::vector<int16_t>& samples() const { return samples_; }
+    int sampleRate() const;
+    int channels() const;
+    long frames() const;
+    double duration() const { return sampleRate() > 0 ? double(frames()) / sampleRate() : 0.0; }
+    // Decoded on first call (empty, logged, if the file went bad meanwhile).
+    const std::vector<int16_t>& samples() const;
+    bool isDecoded() const { return decoded_; }
+    // An Ogg file played by streaming from `path()` rather than from samples.
+    bool streamed() const { return streamed_; }
+    const std::string& path() const { return path_; }
 
     AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
 
   private:
+    AudioClip() = default;
+    void decode() const;
+
     std::string name_;
-    int sampleRate_;
-    int channels_;
-    std::vector<int16_t> samples_;
+    std::string path_;
+    bool streamed_ = false;
+    mutable bool decoded_ = true;
+    mutable int sampleRate_ = 0;
+    mutable int channels_ = 1;
+    mutable long frames_ = 0;
+    mutable std::vector<int16_t> samples_;
 };
 
 } // namespace wn

@@ -149,6 +149,35 @@ bool AudioDecoder::decodeWav(const void* data, size_t size, DecodedAudio& out, s
     return true;
 }
 
+bool AudioDecoder::probeOgg(const void* data, size_t size, DecodedAudio& out, long& frames,
+                            std::string& error) {
+    MemoryReader reader{static_cast<const unsigned char*>(data), size};
+    const ov_callbacks callbacks{memRead, memSeek, nullptr, memTell};
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) != 0) {
+        error = "bad Ogg Vorbis data";
+        return false;
+    }
+    const vorbis_info* info = ov_info(&vf, -1);
+    const long rate = info ? info->rate : 0;
+    const int channels = info ? info->channels : 0;
+    const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    ov_clear(&vf);
+    if (channels < 1 || channels > kMaxChannels || rate <= 0) {
+        error = "unsupported Ogg Vorbis layout";
+        return false;
+    }
+    if (total <= 0) {
+        error = "the Ogg Vorbis stream holds no sound";
+        return false;
+    }
+    out.sampleRate = int(rate);
+    out.channels = channels;
+    out.samples.clear();
+    frames = long(total);
+    return true;
+}
+
 bool AudioDecoder::decodeOgg(const void* data, size_t size, DecodedAudio& out, std::string& error) {
     MemoryReader reader{static_cast<const unsigned char*>(data), size};
     const ov_callbacks callbacks{memRead, memSeek, nullptr, memTell};

@@ -24,6 +24,9 @@ class AudioDecoder {
     static bool decode(const void* data, size_t size, DecodedAudio& out, std::string& error);
     static bool decodeWav(const void* data, size_t size, DecodedAudio& out, std::string& error);
     static bool decodeOgg(const void* data, size_t size, DecodedAudio& out, std::string& error);
+    // Reads an Ogg Vorbis stream's rate, channels and length without decoding it
+    // (out.samples stays empty); `frames` gets the length in sample frames.
+    static bool probeOgg(const void* data, size_t size, DecodedAudio& out, long& frames, std::string& error);
 };
 
 } // namespace wn

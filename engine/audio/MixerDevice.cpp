@@ -32,6 +32,10 @@ bool MixerDevice::open(int channels, std::string& error) {
         ownsSubsystem_ = false;
         return false;
     }
+    // Music is streamed from Ogg files by SDL_mixer's own decoder.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        log::warning(std::string("Audio: no Ogg support in SDL_mixer; music stays silent: ") +
+                     Mix_GetError());
     Mix_QuerySpec(&frequency_, &format_, &deviceChannels_);
     Mix_AllocateChannels(channels);
     open_ = true;
@@ -41,8 +45,10 @@ bool MixerDevice::open(int channels, std::string& error) {
 void MixerDevice::close() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    freeMusic();
     freeChunks();
     Mix_CloseAudio();
+    Mix_Quit();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem_ = false;
     open_ = false;
@@ -113,8 +119,41 @@ Mix_Chunk* MixerDevice::chunkFor(const std::shared_ptr<AudioClip>& clip) {
     return chunk;
 }
 
+void MixerDevice::freeMusic() {
+    if (music_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+    }
+    music_ = nullptr;
+    musicPath_.clear();
+    musicChannel_ = -1;
+}
+
+bool MixerDevice::playStreamed(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
+    // One stream at a time: a new music replaces the one playing.
+    if (!music_ || musicPath_ != clip->path()) {
+        freeMusic();
+        music_ = Mix_LoadMUS(clip->path().c_str());
+        if (!music_) {
+            log::warning("Audio: music '" + clip->name() + "' could not be opened: " + Mix_GetError());
+            return false;
+        }
+        musicPath_ = clip->path();
+    }
+    musicChannel_ = channel;
+    setVolume(channel, volume);
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+        log::warning("Audio: music '" + clip->name() + "' could not start: " + Mix_GetError());
+        musicChannel_ = -1;
+        return false;
+    }
+    return true;
+}
+
 bool MixerDevice::play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
     if (!open_ || !clip || clip->frames() == 0) return false;
+    if (clip->streamed() && !clip->path().empty()) return playStreamed(channel, clip, loop, volume);
+    if (isMusic(channel)) freeMusic(); // the channel is being reused for an effect
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return false;
     // Volume first, so the first buffer already plays at the right level.
@@ -127,23 +166,44 @@ bool MixerDevice::play(int channel, const std::shared_ptr<AudioClip>& clip, bool
 }
 
 void MixerDevice::halt(int channel) {
-    if (open_) Mix_HaltChannel(channel);
+    if (!open_) return;
+    if (isMusic(channel)) {
+        Mix_HaltMusic();
+        musicChannel_ = -1;
+        return;
+    }
+    Mix_HaltChannel(channel);
 }
 
 void MixerDevice::pause(int channel) {
-    if (open_) Mix_Pause(channel);
+    if (!open_) return;
+    if (isMusic(channel))
+        Mix_PauseMusic();
+    else
+        Mix_Pause(channel);
 }
 
 void MixerDevice::resume(int channel) {
-    if (open_) Mix_Resume(channel);
+    if (!open_) return;
+    if (isMusic(channel))
+        Mix_ResumeMusic();
+    else
+        Mix_Resume(channel);
 }
 
 void MixerDevice::setVolume(int channel, float volume) {
-    if (open_) Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (!open_) return;
+    int v = int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (isMusic(channel))
+        Mix_VolumeMusic(v);
+    else
+        Mix_Volume(channel, v);
 }
 
 bool MixerDevice::playing(int channel) const {
-    return open_ && Mix_Playing(channel) != 0;
+    if (!open_) return false;
+    if (isMusic(channel)) return Mix_PlayingMusic() != 0;
+    return Mix_Playing(channel) != 0;
 }
 
 } // namespace wn

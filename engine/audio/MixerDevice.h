@@ -8,6 +8,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace wn {
 
@@ -45,6 +46,10 @@ class MixerDevice {
     };
     Mix_Chunk* chunkFor(const std::shared_ptr<AudioClip>& clip);
     void freeChunks();
+    // Streamed clips play on SDL_mixer's one music stream, standing in for a channel.
+    bool playStreamed(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume);
+    bool isMusic(int channel) const { return channel == musicChannel_ && musicChannel_ >= 0; }
+    void freeMusic();
 
     bool open_ = false;
     bool ownsSubsystem_ = false;
@@ -52,6 +57,9 @@ class MixerDevice {
     uint16_t format_ = 0;
     int deviceChannels_ = 0;
     std::unordered_map<const AudioClip*, Converted> converted_;
+    int musicChannel_ = -1;
+    Mix_Music* music_ = nullptr;
+    std::string musicPath_;
 };
 
 } // namespace wn

@@ -56,9 +56,14 @@ void HttpClient::poll() {
         pending_.erase(it);
         if (p.request->isDone()) continue; // cancelled meanwhile
         p.request->finish(r.status, std::move(r.body), std::move(r.error), r.transportFailed);
+        ++delivered_;
         if (p.onDone) p.onDone(*p.request);
     }
     polling_ = false;
+}
+
+void HttpClient::setWakeHook(std::function<void()> hook) {
+    worker_->setResultHook(std::move(hook));
 }
 
 bool HttpClient::waitForCompletion(std::chrono::milliseconds timeout) {

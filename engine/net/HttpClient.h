@@ -38,6 +38,13 @@ class HttpClient {
 
     // Requests started and not yet drained by poll().
     std::size_t pending() const { return pending_.size(); }
+    // Requests finished by poll() so far.
+    std::uint64_t delivered() const { return delivered_; }
+    // Answers already known on this thread (refused URLs) that the next poll() delivers.
+    bool answersWaiting() const { return !refused_.empty(); }
+    // Runs on the network thread whenever an answer arrives, so a sleeping main
+    // loop can wake up for it. Must be thread-safe (the engine pushes an SDL event).
+    void setWakeHook(std::function<void()> hook);
 
     // Blocks until some answer is waiting for poll(), or the time is up. For tools
     // and tests that have no frame loop; the game never calls it.
@@ -53,6 +60,7 @@ class HttpClient {
     std::unordered_map<std::uint64_t, Pending> pending_;
     std::vector<HttpResult> refused_; // answered without the worker
     std::uint64_t nextId_ = 1;
+    std::uint64_t delivered_ = 0;
     bool polling_ = false;
 };
 

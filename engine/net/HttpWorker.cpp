@@ -86,11 +86,19 @@ bool HttpWorker::waitForResults(std::chrono::milliseconds timeout) {
 }
 
 void HttpWorker::post(HttpResult result) {
+    std::function<void()> hook;
     {
         std::lock_guard lock(mutex_);
         results_.push_back(std::move(result));
+        hook = resultHook_;
     }
     resultsReady_.notify_all();
+    if (hook) hook();
+}
+
+void HttpWorker::setResultHook(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    resultHook_ = std::move(hook);
 }
 
 void HttpWorker::start(HttpJob job) {

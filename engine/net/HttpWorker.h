@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +44,8 @@ class HttpWorker {
     // Makes the thread look at its jobs now (a cancel flag was set).
     void wake();
     std::vector<HttpResult> takeResults();
+    // Called on the worker thread after each answer is queued (the main loop's wake-up).
+    void setResultHook(std::function<void()> hook);
     // Blocks until a result is waiting or the time is up; for tools and tests.
     bool waitForResults(std::chrono::milliseconds timeout);
 
@@ -60,6 +63,7 @@ class HttpWorker {
     std::condition_variable resultsReady_;
     std::vector<HttpJob> incoming_;
     std::vector<HttpResult> results_;
+    std::function<void()> resultHook_;
     bool stopping_ = false;
     // Owned by the worker thread alone.
     std::vector<std::unique_ptr<Transfer>> active_;

@@ -58,6 +58,19 @@ std::optional<LocalDateTime> LocalDateTime::parse(std::string_view text) {
     return make(y, mo, d, h, mi, s);
 }
 
+std::string LocalDateTime::formatIso8601() const {
+    std::string s = format();
+    s[10] = 'T';
+    return s;
+}
+
+std::optional<LocalDateTime> LocalDateTime::parseIso8601(std::string_view text) {
+    if (text.size() != 19 || text[10] != 'T') return std::nullopt;
+    std::string spaced(text);
+    spaced[10] = ' ';
+    return parse(spaced);
+}
+
 int LocalDateTime::daysBetween(const LocalDateTime& from, const LocalDateTime& to) {
     const chr::sys_days a{civil(from.year, from.month, from.day)};
     const chr::sys_days b{civil(to.year, to.month, to.day)};

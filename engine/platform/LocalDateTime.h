@@ -28,6 +28,11 @@ struct LocalDateTime {
     // Reads exactly the form format() writes; nullopt for anything else or an impossible date.
     static std::optional<LocalDateTime> parse(std::string_view text);
 
+    // ISO 8601 local time, "2026-12-23T04:28:55", for values other programs may read too.
+    std::string formatIso8601() const;
+    // Reads exactly the form formatIso8601() writes; nullopt otherwise.
+    static std::optional<LocalDateTime> parseIso8601(std::string_view text);
+
     // Calendar days from `from` to `to` (the time of day is ignored): 1 from late on
     // the 31st to early on the 1st, negative when `to` is earlier.
     static int daysBetween(const LocalDateTime& from, const LocalDateTime& to);

@@ -71,6 +71,7 @@ void setEchoToStderr(bool echo) {
 
 Capture::Capture() {
     id_ = addSink([this](LogLevel, std::string_view line) {
+        std::lock_guard lock(mutex_);
         text_.append(line);
         text_.push_back('\n');
     });
@@ -80,10 +81,12 @@ Capture::~Capture() {
 }
 
 bool Capture::contains(std::string_view text) const {
+    std::lock_guard lock(mutex_);
     return text_.find(text) != std::string::npos;
 }
 
 int Capture::count(std::string_view text) const {
+    std::lock_guard lock(mutex_);
     int n = 0;
     for (size_t pos = text_.find(text); pos != std::string::npos; pos = text_.find(text, pos + text.size()))
         ++n;

@@ -2,6 +2,7 @@
 // The engine's log: error, warning and plain lines. Lines go to stderr and to
 // every registered sink (tests register one to read what was said).
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ class Capture {
     void clear() { text_.clear(); }
 
   private:
+    // Lines may come from worker threads while a test asks contains().
+    mutable std::mutex mutex_;
     int id_;
     std::string text_;
 };

@@ -157,4 +157,33 @@ void Platform::syncKeepAwake() const {
         SDL_EnableScreenSaver();
 }
 
+std::filesystem::path Platform::executableDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    return exe.parent_path();
+}
+
+std::vector<std::filesystem::path> Platform::contentCandidates(std::string_view appName) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> out;
+    if (const char* env = std::getenv("WORDNEST_CONTENT"); env && *env) out.emplace_back(env);
+    fs::path dir = executableDir();
+    if (dir.empty()) return out;
+    out.push_back(dir / "content");
+    out.push_back((dir / ".." / "share" / std::string(appName)).lexically_normal());
+    // A binary deeper in a build tree (tests, benchmarks) finds the tree's content.
+    fs::path up = dir.parent_path();
+    for (int i = 0; i < 3 && !up.empty() && up != up.parent_path(); ++i, up = up.parent_path())
+        out.push_back(up / "content");
+    return out;
+}
+
+std::filesystem::path Platform::defaultContentDir(std::string_view appName) {
+    std::error_code ec;
+    for (const auto& p : contentCandidates(appName))
+        if (std::filesystem::is_directory(p, ec)) return p;
+    return {};
+}
+
 } // namespace wn

@@ -43,6 +43,17 @@ class Platform {
     // its parents. Empty, with an error logged, when it cannot be had.
     static std::filesystem::path resolveDataFolder(std::optional<std::filesystem::path> override);
 
+    // The folder of the running binary (from /proc/self/exe); empty when unknown.
+    static std::filesystem::path executableDir();
+    // Where shipped content may be, in order: $WORDNEST_CONTENT (how tests are
+    // pointed at a build's content), "content" beside the binary, ../share/<appName>
+    // beside it (an installed game), then "content" up to three folders above the
+    // binary (tests and benchmarks deeper in a build tree). The caller picks the
+    // first that suits it.
+    static std::vector<std::filesystem::path> contentCandidates(std::string_view appName);
+    // The first candidate that is a folder; empty when none is.
+    static std::filesystem::path defaultContentDir(std::string_view appName);
+
     // Local wall-clock time from the clock (the system's unless a test set one).
     LocalDateTime now() const;
     void setClock(Clock clock) { clock_ = std::move(clock); }

@@ -17,8 +17,7 @@ class Renderer;
 
 class FontCache {
   public:
-    explicit FontCache(Renderer& renderer, std::string contentDir = WORDNEST_CONTENT_DIR,
-                       int atlasPageSize = 1024);
+    FontCache(Renderer& renderer, std::string contentDir, int atlasPageSize = 1024);
     ~FontCache();
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;

@@ -110,7 +110,8 @@ void MeshDrawer::draw(Renderer& r, const Camera3D& camera, std::span<const MeshI
                 stats_.outside++;
                 continue;
             }
-            Color colour = inst.unlit ? tri.color * inst.color : shade(tri.color * inst.color, n.normalized(), light);
+            Color colour =
+                inst.unlit ? tri.color * inst.color : shade(tri.color * inst.color, n.normalized(), light);
             bool crosses = c[0].z < nearZ || c[1].z < nearZ || c[2].z < nearZ;
             if (!crosses) {
                 emit(camera, c, 3, colour, inst, instDepth, size, bias);

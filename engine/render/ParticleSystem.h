@@ -38,6 +38,7 @@ class ParticleSystem : public Component {
     void awake() override;
     void onEnable() override;
     void update() override;
+    bool wantsFrames() const override { return isAlive(); }
 
   private:
     void ensureEmitter();

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -92,10 +93,37 @@ void Renderer::beginFrame(Color clear) {
     SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
     SDL_RenderClear(renderer_);
     stats_ = {};
+    signature_ = 0x9e3779b97f4a7c15ull;
+    sign(packRgba(clear) ^ (uint64_t(width_) << 32) ^ (uint64_t(height_) << 48));
 }
 
 void Renderer::present() {
     if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void Renderer::flushWithoutPresent() {
+    if (renderer_) SDL_RenderFlush(renderer_);
+}
+
+void Renderer::sign(uint64_t v) {
+    // A 64-bit multiply-xorshift mix: fast, and a changed vertex changes the result.
+    signature_ ^= v + 0x9e3779b97f4a7c15ull + (signature_ << 6) + (signature_ >> 2);
+    signature_ *= 0xff51afd7ed558ccdull;
+    signature_ ^= signature_ >> 33;
+}
+
+void Renderer::sign(const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        sign(w);
+    }
+    uint64_t tail = bytes;
+    for (; i < bytes; ++i)
+        tail = (tail << 8) | p[i];
+    sign(tail);
 }
 
 void Renderer::convert(std::span<const Vertex> vs) {
@@ -144,6 +172,13 @@ void Renderer::submitRuns(const int* idx, int count, const Texture* texture) {
 bool Renderer::submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend) {
     if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
+    sign(uint64_t(reinterpret_cast<uintptr_t>(t)) ^ (blend ? 1u : 0u) ^ (uint64_t(count) << 40));
+    if (indices) {
+        sign(converted_.data(), converted_.size() * sizeof(SDL_Vertex));
+        sign(indices, size_t(count) * sizeof(int));
+    } else {
+        sign(converted_.data() + firstVertex, size_t(count) * sizeof(SDL_Vertex));
+    }
     int rc = indices
                  ? SDL_RenderGeometry(renderer_, t, converted_.data(), int(converted_.size()), indices, count)
                  : SDL_RenderGeometry(renderer_, t, converted_.data() + firstVertex, count, nullptr, 0);
@@ -163,6 +198,8 @@ void Renderer::drawRaw(const SDL_Vertex* vertices, int count, const Texture* tex
     for (int i = 0; opaque && i < count; ++i)
         opaque = vertices[i].color.a == 255;
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    sign(uint64_t(reinterpret_cast<uintptr_t>(texture ? texture->sdl() : nullptr)) ^ (uint64_t(count) << 40));
+    sign(vertices, size_t(count) * sizeof(SDL_Vertex));
     int rc = SDL_RenderGeometry(renderer_, texture ? texture->sdl() : nullptr, vertices, count, nullptr, 0);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (rc != 0) {
@@ -270,6 +307,7 @@ std::optional<Rect> Renderer::clip() const {
 void Renderer::applyClip() {
     if (!renderer_) return;
     if (clips_.empty()) {
+        sign(0xc11bull);
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
@@ -280,6 +318,7 @@ void Renderer::applyClip() {
     int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
     int x1 = int(std::lround(r.x + r.w)), y1 = int(std::lround(r.y + r.h));
     SDL_Rect sr{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    sign(&sr, sizeof sr);
     SDL_RenderSetClipRect(renderer_, &sr);
 }
 

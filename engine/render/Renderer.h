@@ -46,6 +46,12 @@ class Renderer {
     // Clears to clear, forgets any clip left over from the last frame.
     void beginFrame(Color clear);
     void present();
+    // A hash of everything drawn since beginFrame (geometry, textures, clips, the
+    // clear colour): two frames with the same signature look the same, so the
+    // windowed loop presents a frame only when its signature is new.
+    uint64_t frameSignature() const { return signature_; }
+    // Hands queued drawing to the device without showing it (a frame not presented).
+    void flushWithoutPresent();
 
     void fillRect(Rect r, Color c);
     void drawRoundedRect(const PanelStyle& style);
@@ -100,6 +106,8 @@ class Renderer {
     bool submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend);
     void applyClip();
     bool clippedAway() const { return !clips_.empty() && clips_.back().w <= 0; }
+    void sign(const void* data, size_t bytes);
+    void sign(uint64_t value);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* ownedSurface_ = nullptr; // only for createSoftware
@@ -111,6 +119,7 @@ class Renderer {
     ShapeBuilder shapes_;
     std::vector<SDL_Vertex> converted_;
     Stats stats_;
+    uint64_t signature_ = 0;
 };
 
 } // namespace wn

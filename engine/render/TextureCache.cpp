@@ -59,24 +59,44 @@ std::shared_ptr<Texture> TextureCache::loadFromMemory(const std::string& key,
 
 std::shared_ptr<Texture> TextureCache::generated(const std::string& name) {
     if (auto it = entries_.find("gen:" + name); it != entries_.end()) return it->second;
-    if (name == kSoftGlow) return generate(name, [] { return TextureGenerator::softGlow(64); });
+    if (name == kSoftGlow)
+        return generate(name, "soft_glow 64 r1", [] { return TextureGenerator::softGlow(64); });
     if (name == kRadialGradient)
-        return generate(name, [] {
+        return generate(name, "radial_gradient 128 white r1", [] {
             return TextureGenerator::radialGradient(128, Color::white(), Color::white().withAlpha(0));
         });
     if (name == kRoundedTile)
-        return generate(name, [] {
+        return generate(name, "rounded_tile 128x128 24 r1", [] {
             return TextureGenerator::roundedTile(128, 128, 24, Color{0.86f, 0.86f, 0.86f, 1}, Color::white());
         });
     log::error("TextureCache: no generated texture named " + name);
     return nullptr;
 }
 
+std::shared_ptr<Texture> TextureCache::generate(const std::string& name, const std::string& recipe,
+                                                const std::function<PixelImage()>& make) {
+    std::string key = "gen:" + name;
+    if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+    if (!disk_ || recipe.empty()) return generate(name, make);
+    if (std::optional<PixelImage> kept = disk_->load(recipe)) return uploadGenerated(key, name, *kept);
+    PixelImage img = make();
+    disk_->store(recipe, img);
+    return uploadGenerated(key, name, img);
+}
+
+void TextureCache::setDiskCache(std::filesystem::path folder) {
+    disk_ = folder.empty() ? nullptr : std::make_unique<PictureCache>(std::move(folder));
+}
+
 std::shared_ptr<Texture> TextureCache::generate(const std::string& name,
                                                 const std::function<PixelImage()>& make) {
     std::string key = "gen:" + name;
     if (auto it = entries_.find(key); it != entries_.end()) return it->second;
-    PixelImage img = make();
+    return uploadGenerated(key, name, make());
+}
+
+std::shared_ptr<Texture> TextureCache::uploadGenerated(const std::string& key, const std::string& name,
+                                                       const PixelImage& img) {
     auto t = std::make_shared<Texture>(
         Texture::fromRgba(renderer_.sdl(), img.rgba.data(), img.width, img.height, name));
     if (!t->valid()) return nullptr;

@@ -2,9 +2,11 @@
 // Every picture the game draws, loaded once: files (PNG/JPEG), pictures that
 // arrived as bytes (downloads) and generated ones, each under a key.
 // Must be destroyed before the renderer it uploads to.
+#include "engine/render/PictureCache.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Texture.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -33,13 +35,22 @@ class TextureCache {
     std::shared_ptr<Texture> generated(const std::string& name);
     // Makes (once) and keeps the picture that make returns under name.
     std::shared_ptr<Texture> generate(const std::string& name, const std::function<PixelImage()>& make);
+    // The same, read from the disk cache when a picture of this recipe was made
+    // in an earlier run (see PictureCache; the recipe names its size and revision).
+    std::shared_ptr<Texture> generate(const std::string& name, const std::string& recipe,
+                                      const std::function<PixelImage()>& make);
+    // Where generated pictures are kept between runs; unset, they are painted every run.
+    void setDiskCache(std::filesystem::path folder);
 
     // Drops everything only this cache still holds.
     void trim();
     size_t size() const { return entries_.size(); }
 
   private:
+    std::shared_ptr<Texture> uploadGenerated(const std::string& key, const std::string& name,
+                                             const PixelImage& img);
     Renderer& renderer_;
+    std::unique_ptr<PictureCache> disk_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> entries_; // null entry = failed file
 };
 

@@ -3,6 +3,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -30,12 +31,21 @@ fs::path Resources::pathOf(std::string_view relative) const {
 
 fs::path Resources::findText(std::string_view name) const {
     if (!safeRelative(name)) return {};
-    static const char* dirs[] = {"", "levels", "settings", "words", "story", "sounds", "remote"};
     static const char* exts[] = {"", ".xml", ".json", ".txt", ".plist", ".tsv"};
     std::error_code ec;
-    for (const char* d : dirs)
+    if (!listed_) {
+        listed_ = true;
+        searchDirs_ = {root_};
+        std::vector<fs::path> sub;
+        for (auto it = fs::directory_iterator(root_, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
+            if (it->is_directory(ec)) sub.push_back(it->path());
+        std::sort(sub.begin(), sub.end());
+        searchDirs_.insert(searchDirs_.end(), sub.begin(), sub.end());
+    }
+    for (const fs::path& d : searchDirs_)
         for (const char* e : exts) {
-            fs::path p = root_ / d / (std::string(name) + e);
+            fs::path p = d / (std::string(name) + e);
             if (fs::is_regular_file(p, ec)) return p;
         }
     return {};

@@ -1,9 +1,11 @@
 #pragma once
 // Packaged resources and templates, found by name.
 //
-// Text resources ("WordSearch", "WordSearch 2", "settings") are files under the
-// content folder; a name is looked up in a few well-known subfolders with the
-// usual extensions, so callers never build paths themselves. Templates are
+// Text resources ("WordSearch", "settings") are files under the content folder;
+// a name is looked up in the folder itself, then in each of its first-level
+// folders (in name order), with the usual extensions, so callers never build
+// paths themselves and the engine needs to know nothing of how a game sorts
+// its files. Templates are
 // builders registered by name that make a subtree under a parent (the engine's
 // answer to prefabs: screens are code, not serialised objects).
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wn {
 
@@ -38,6 +41,8 @@ class Resources {
   private:
     std::filesystem::path findText(std::string_view name) const;
     std::filesystem::path root_;
+    mutable std::vector<std::filesystem::path> searchDirs_; // listed on first use
+    mutable bool listed_ = false;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
 };
 

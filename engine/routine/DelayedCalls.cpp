@@ -47,7 +47,19 @@ void DelayedCalls::step() {
             calls_.erase(it);
         else
             it->at += std::max(it->interval, 1e-6);
+        if (clock_) ++clock_->activity;
         if (fn) fn();
+    }
+}
+
+void DelayedCalls::collectWake(WakeTimes& out) const {
+    uint64_t frame = clock_ ? clock_->frame : 0;
+    for (const Call& c : calls_) {
+        // Added this frame: due at the earliest on the next step.
+        if (c.frameAdded >= frame && c.at <= now())
+            out.now = true;
+        else
+            out.game(c.at);
     }
 }
 

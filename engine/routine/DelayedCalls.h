@@ -23,6 +23,8 @@ class DelayedCalls {
     void cancel(const std::string& name);
     void cancelAll();
     void step();
+    // Adds the earliest due call to `out` (game time).
+    void collectWake(WakeTimes& out) const;
     size_t size() const { return calls_.size(); }
 
   private:

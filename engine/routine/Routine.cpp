@@ -71,6 +71,7 @@ void RoutineList::anchor(Routine::Handle h) {
 }
 
 void RoutineList::resumeChain(Routine::Handle h) {
+    if (clock_) ++clock_->activity;
     for (;;) {
         h.promise().wait = WaitKind::None;
         h.resume();
@@ -184,6 +185,41 @@ bool RoutineList::isRunning(RoutineId id) const {
     for (auto& e : entries_)
         if (e.id == id) return e.handle && !e.cancelled && !e.handle.done();
     return false;
+}
+
+void RoutineList::collectWake(WakeTimes& out) const {
+    for (const Entry& e : entries_) {
+        if (e.cancelled || !e.handle) continue;
+        Routine::Handle h = innermost(e.handle);
+        if (!h || h.done()) {
+            out.now = true;
+            continue;
+        }
+        const auto& p = h.promise();
+        switch (p.wait) {
+        case WaitKind::None:
+        case WaitKind::NextFrame:
+        case WaitKind::EndOfFrame:
+        case WaitKind::Child:
+            out.now = true;
+            break;
+        case WaitKind::GameSeconds:
+            if (p.until < 0)
+                out.now = true; // anchored at the next step
+            else
+                out.game(p.until);
+            break;
+        case WaitKind::RealSeconds:
+            if (p.until < 0)
+                out.now = true;
+            else
+                out.real(p.until);
+            break;
+        case WaitKind::Until:
+            out.poll = true;
+            break;
+        }
+    }
 }
 
 } // namespace wn

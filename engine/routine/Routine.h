@@ -135,9 +135,23 @@ struct RoutineClock {
     double gameTime = 0;
     double realTime = 0;
     uint64_t frame = 0;
+    // Routines resumed and delayed calls run so far: a frame in which neither
+    // count moved (and nothing else happened) has nothing new to draw.
+    mutable uint64_t activity = 0;
 };
 
 using RoutineId = uint64_t;
+
+// What the waiting main loop must know about pending work: whether a frame is
+// wanted at once, and the earliest game and real clock values a timer is due.
+struct WakeTimes {
+    bool now = false;      // a routine waits for the next frame / end of frame
+    bool poll = false;     // a routine tests a condition: checked at a relaxed rate
+    double gameAt = 1e300; // earliest game-time deadline
+    double realAt = 1e300; // earliest real-time deadline
+    void game(double t) { gameAt = t < gameAt ? t : gameAt; }
+    void real(double t) { realAt = t < realAt ? t : realAt; }
+};
 
 // The routines of one owner (a component).
 class RoutineList {
@@ -162,6 +176,8 @@ class RoutineList {
     void step();
     // Resumes the routines that wait for the end of the frame.
     void stepEndOfFrame();
+    // Adds this list's next wake-up to `out` (the idle main loop sleeps until then).
+    void collectWake(WakeTimes& out) const;
 
   private:
     struct Entry {

@@ -76,6 +76,10 @@ class Component {
     virtual void onTriggerExit2D(Collider2D& other) {}
     // An animator on this object reached a timed event.
     virtual void onAnimationEvent(std::string_view name) {}
+    // The idle-aware main loop asks this of every active component after each
+    // frame: return true while the component animates by itself and needs the
+    // next frame (see FrameRequests.h for the other ways to ask).
+    virtual bool wantsFrames() const { return false; }
     // The application is paused (true) or resumed, or about to quit.
     virtual void onApplicationPause(bool paused) {}
     virtual void onApplicationQuit() {}

@@ -3,6 +3,7 @@
 // scenes and components hold only this table of pointers (any may be null in
 // a test that does not need it).
 #include "engine/routine/Routine.h"
+#include "engine/scene/FrameRequests.h"
 #include "engine/scene/Time.h"
 
 namespace wn {
@@ -25,7 +26,8 @@ class Physics2D;
 
 struct EngineContext {
     Time time;
-    RoutineClock clock; // mirrors `time` for routines and delayed calls
+    RoutineClock clock;   // mirrors `time` for routines and delayed calls
+    FrameRequests frames; // components that animate by themselves ask for frames here
     Input* input = nullptr;
     PreferenceStore* prefs = nullptr;
     HttpClient* http = nullptr;

@@ -177,6 +177,20 @@ void Scene::runUpdate() {
     });
 }
 
+void Scene::collectWake(WakeTimes& out) const {
+    for (const Component* c : components_) {
+        if (!c || c->destroyed_ || c->owner_->pendingDestroy_) continue;
+        if (c->calls_.size()) c->calls_.collectWake(out);
+        if (!c->isActiveAndEnabled()) continue;
+        if ((c->awoken_ && !c->started_) || c->wantsFrames()) out.now = true;
+        if (!c->routines_.empty() && c->owner_->activeInHierarchy()) c->routines_.collectWake(out);
+        if (out.now) return; // nothing can make it sooner
+    }
+    if (!pendingAwake_.empty() || !pendingDestroy_.empty() || !pendingComponentDestroy_.empty() ||
+        !deferredActivations_.empty())
+        out.now = true;
+}
+
 void Scene::runRoutines() {
     walk([](Component* c) {
         if (!c->routines_.empty() && c->owner_->activeInHierarchy()) c->routines_.step();

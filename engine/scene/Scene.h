@@ -56,6 +56,9 @@ class Scene {
     void runLateUpdate();
     void runEndOfFrame(); // routines waiting for the end of the frame
     void processDestroys();
+    // Adds what the scene's components still wait for (routines, delayed calls,
+    // components that want frames or have not started yet) to `out`.
+    void collectWake(WakeTimes& out) const;
     void broadcastApplicationPause(bool paused);
     void broadcastApplicationQuit();
     // Tears every object down (onDisable, onDestroy) before the scene goes away.

@@ -175,4 +175,10 @@ SceneObject* SceneManager::find(std::string_view nameOrPath) const {
     return persistent_->find(nameOrPath);
 }
 
+bool SceneManager::busy() const {
+    if (switchPending()) return true;
+    // A staged scene held back by allowSceneActivation waits for whoever releases it.
+    return async_ && !async_->done_ && (!staged_ || async_->allowSceneActivation);
+}
+
 } // namespace wn

@@ -66,6 +66,8 @@ class SceneManager {
     void stepBackgroundLoads(); // after input, before update
     void applyPendingSwitch();  // end of frame
     bool switchPending() const { return !pendingName_.empty(); }
+    // A switch or a background load that will move on at the next frame.
+    bool busy() const;
 
     // Called after a scene became active.
     std::function<void(Scene&)> onSceneLoaded;

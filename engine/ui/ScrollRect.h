@@ -52,6 +52,8 @@ class ScrollRect : public Component, public BeginDragHandler, public DragHandler
     void onDrag(PointerEventData& e) override;
     void onEndDrag(PointerEventData& e) override;
     void lateUpdate() override;
+    // Coasting or being dragged.
+    bool wantsFrames() const override { return dragging_ || velocity_.x != 0 || velocity_.y != 0; }
     void onDisable() override;
 
   private:

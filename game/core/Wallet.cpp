@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/core/Economy.h"
 #include "game/core/FlagMarker.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
@@ -88,8 +89,8 @@ wn::PrefWatch Wallet::listen(WalletCounter counter, Listener listener) const {
 
 bool Wallet::payFirstStartGrant() {
     if (Keys::isFlagSet(store_, Keys::once_in_life, FlagMarker::sds)) return false;
-    set(WalletCounter::Keys, firstStartKeys);
-    set(WalletCounter::Coins, firstStartCoins);
+    set(WalletCounter::Keys, Economy::current().firstStartKeys);
+    set(WalletCounter::Coins, Economy::current().firstStartCoins);
     store_.setString(Keys::once_in_life, FlagMarker::sds);
     return true;
 }

@@ -16,10 +16,6 @@ enum class WalletCounter { Coins, Hints, Shuffles, LetterPicks, Keys };
 
 class Wallet {
   public:
-    // What the first-start grant pays.
-    static constexpr std::int32_t firstStartKeys = 3;
-    static constexpr std::int32_t firstStartCoins = 100;
-
     explicit Wallet(wn::PreferenceStore& store) : store_(store) {}
 
     static std::string_view keyOf(WalletCounter counter);
@@ -48,7 +44,8 @@ class Wallet {
     using Listener = std::function<void(std::int32_t balance)>;
     [[nodiscard]] wn::PrefWatch listen(WalletCounter counter, Listener listener) const;
 
-    // The first-start grant: keys = 3 and coins = 100 (assignments), then
+    // The first-start grant: keys and coins set to the economy's grant
+    // (3 and 100 as shipped; assignments, not additions), then
     // "once_in_life" = "sds". Paid only while "once_in_life" is not "sds", so
     // again after a reset. Returns whether it was paid.
     bool payFirstStartGrant();

@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Economy.h"
 #include "game/core/FlagMarker.h"
 #include "game/core/SharedPreferences.h"
 #include "game/core/Wallet.h"
@@ -23,6 +24,7 @@ void Rate::RateUsClicked() {
     StoreLink::open(context(), rateURL);
     wn::PreferenceStore& prefs = *context().prefs;
     prefs.setString(SharedPreferences::rateUs, FlagMarker::True);
+    const std::int32_t rateReward = Economy::current().rateRewardCoins;
     if (SManager) SManager->coinsGained = rateReward;
     Wallet(prefs).add(WalletCounter::Coins, rateReward);
     if (SManager) SManager->AddCoinsAnimation();

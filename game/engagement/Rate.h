@@ -12,8 +12,6 @@ class ShopManager;
 
 class Rate : public wn::Component {
   public:
-    static constexpr std::int32_t rateReward = 200;
-
     std::string rateURL;             // read from "packageURL" when the popup first shows
     ShopManager* SManager = nullptr; // found in the scene when the popup first shows
 

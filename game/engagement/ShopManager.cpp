@@ -1,11 +1,14 @@
 #include "game/engagement/ShopManager.h"
 
 #include "engine/anim/TweenSystem.h"
+#include "engine/net/Reachability.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsHandler.h"
 #include "game/core/FlagMarker.h"
 #include "game/core/SharedPreferences.h"
+#include "game/core/Wallet.h"
 #include "game/engagement/StoreLink.h"
 #include "game/shell/AudioController.h"
 
@@ -40,4 +43,15 @@ wn::Routine ShopManager::coinsAnimation() {
 void ShopManager::RateBtnClicked() {
     StoreLink::open(context(), context().prefs->getString(SharedPreferences::packageURL));
     context().prefs->setString(SharedPreferences::rateUs, FlagMarker::True);
+}
+
+void ShopManager::RequestCoinVideo() {
+    if (AudioController::Instance) AudioController::Instance->PlaySfxSound(SoundsNames::Sound::ButtonClick);
+    if (!context().reachability || !context().reachability->isReachable()) return;
+    if (!AdsHandler::Instance) return;
+    // The payout runs later, on the main loop, when a network reports the video
+    // watched; it must not hold on to this screen, which may be gone by then.
+    wn::PreferenceStore* prefs = context().prefs;
+    AdsHandler::Instance->ShowRewardedAds(
+        [prefs] { Wallet(*prefs).add(WalletCounter::Coins, coinVideoReward); });
 }

@@ -2,13 +2,14 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/Economy.h"
 #include "game/core/Keys.h"
 
 GlobalVariables* GlobalVariables::globalVariables = nullptr;
 int GlobalVariables::stars = 0;
-int GlobalVariables::bonusWordsRequired = GlobalVariables::firstBonusWordsRequired;
+int GlobalVariables::bonusWordsRequired = Economy().jarFirstRequired;
 int GlobalVariables::bonusWordsCollected = GlobalVariables::firstBonusWordsCollected;
-int GlobalVariables::bonusCoinsAmount = GlobalVariables::firstBonusCoinsAmount;
+int GlobalVariables::bonusCoinsAmount = Economy().jarFirstCoins;
 bool GlobalVariables::playLoadingDepartAtTheBegining = false;
 bool GlobalVariables::backFromGameplay = false;
 bool GlobalVariables::playLastLevel = true;
@@ -25,9 +26,9 @@ void GlobalVariables::readStoredValues(wn::PreferenceStore& p) {
         bonusWordsCollected = p.getInt(Keys::BonusWordsCollected);
         bonusCoinsAmount = p.getInt(Keys::BonusCoinsAmount);
     } else {
-        bonusWordsRequired = firstBonusWordsRequired;
+        bonusWordsRequired = Economy::current().jarFirstRequired;
         bonusWordsCollected = firstBonusWordsCollected;
-        bonusCoinsAmount = firstBonusCoinsAmount;
+        bonusCoinsAmount = Economy::current().jarFirstCoins;
         p.setInt(Keys::BonusWordsRequired, bonusWordsRequired);
         p.setInt(Keys::BonusWordsCollected, bonusWordsCollected);
         p.setInt(Keys::BonusCoinsAmount, bonusCoinsAmount);

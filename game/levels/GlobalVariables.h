@@ -29,10 +29,8 @@ class GlobalVariables : public wn::Component {
     // The selection screen's play button goes straight to the player's next level.
     static bool playLastLevel;
 
-    // What a first start stores.
-    static constexpr int firstBonusWordsRequired = 4;
+    // What a first start stores (the jar's first target and coins come from the economy).
     static constexpr int firstBonusWordsCollected = 0;
-    static constexpr int firstBonusCoinsAmount = 5;
 
     void awake() override;
     void onDestroy() override;

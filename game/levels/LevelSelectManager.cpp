@@ -156,11 +156,7 @@ void LevelSelectManager::ShowWorldSelectMenu() {
         return;
     }
     GlobalVariables::playLastLevel = false;
-    if (LevelsParser* p = LevelsParser::levelParser) {
-        LevelsParser::selectedPack = p->lastUnlockedPack;
-        LevelsParser::selectedWorld = p->lastUnlockedWorld;
-        LevelsParser::selectedLevel = p->lastUnlockedLevel;
-    }
+    if (LevelsParser* p = LevelsParser::levelParser) p->selectLastUnlocked();
     startRoutine(levelStart(), "levelStart");
 }
 
@@ -230,11 +226,7 @@ wn::Routine LevelSelectManager::returnFromLevel() {
 }
 
 void LevelSelectManager::resetSelection() {
-    if (const LevelsParser* p = LevelsParser::levelParser) {
-        LevelsParser::selectedPack = p->lastUnlockedPack;
-        LevelsParser::selectedWorld = p->lastUnlockedWorld;
-        LevelsParser::selectedLevel = p->lastUnlockedLevel;
-    }
+    if (LevelsParser* p = LevelsParser::levelParser) p->selectLastUnlocked();
 }
 
 void LevelSelectManager::BackButtonPressed() {

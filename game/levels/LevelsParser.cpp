@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cassert>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 LevelsParser* LevelsParser::levelParser = nullptr;
@@ -71,7 +72,7 @@ void LevelsParser::awake() {
         return;
     }
     loadForCurrentMode();
-    selectNextLevel();
+    selectLastUnlocked();
     levelParser = this;
     if (context().scenes) context().scenes->dontDestroyOnLoad(object());
     computeStarsInWorlds();
@@ -93,13 +94,25 @@ void LevelsParser::loadForCurrentMode() {
     lastUnlockedLevel = prefs.getInt(keys.level, 0);
 }
 
-void LevelsParser::selectNextLevel() {
+void LevelsParser::selectLastUnlocked(Step step) {
     selectedPack = lastUnlockedPack;
     selectedWorld = lastUnlockedWorld;
     selectedLevel = lastUnlockedLevel;
+    if (step == Step::After) IncrementLastSelectedLevel();
+}
+
+bool LevelsParser::selectedIsReplay() const {
+    // Addresses order by pack, then world, then level.
+    auto key = [](int p, int w, int l) { return std::tuple(p, w, l); };
+    return key(selectedPack, selectedWorld, selectedLevel) <
+           key(lastUnlockedPack, lastUnlockedWorld, lastUnlockedLevel);
 }
 
 void LevelsParser::loadCatalogue(std::string_view name) {
+    // The shipped catalogue does not change while the game runs: once parsed,
+    // every later level start of the same mode reuses it.
+    if (name == catalogueName_ && !packs.empty()) return;
+    ++parses_;
     // The nodes point into text_, so they go before the text is replaced.
     packs.clear();
     levels_.clear();
@@ -213,7 +226,7 @@ void LevelsParser::SetLevelParameters(LevelLists& lists) {
     loadForCurrentMode();
     // Only a start from the selection screen plays the address chosen there
     // (a replay, or an earlier level); any other start plays the next level.
-    if (!fromSelection) selectNextLevel();
+    if (!fromSelection) selectLastUnlocked();
 
     // Every list is emptied, the bonus letters too: a controller that is
     // filled again must not keep the extra letters of an earlier bonus level.

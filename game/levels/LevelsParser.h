@@ -89,6 +89,12 @@ class LevelsParser : public wn::Component {
     // Moves the selected address one level on, across worlds and packs; stops
     // at the very last level. Writes nothing.
     void IncrementLastSelectedLevel();
+    // The one way to point the selection at the player's progress: selects
+    // the player's next level, or with Step::After the level after it.
+    enum class Step { At, After };
+    void selectLastUnlocked(Step step = Step::At);
+    // Whether the selected level is one the player has already won.
+    bool selectedIsReplay() const;
 
     // The selection screen calls this just before it loads the level scene, so
     // that the next SetLevelParameters plays the address it chose; every other
@@ -111,6 +117,8 @@ class LevelsParser : public wn::Component {
     int nextLevelNumber() const {
         return levelNumberOf(lastUnlockedPack, lastUnlockedWorld, lastUnlockedLevel);
     }
+    // How often this parser read and parsed a catalogue file (once per mode in use).
+    int cataloguesParsed() const { return parses_; }
     // Name of the catalogue resource last loaded ("" before any load).
     const std::string& catalogueName() const { return catalogueName_; }
 
@@ -160,7 +168,6 @@ class LevelsParser : public wn::Component {
     void loadCatalogue(std::string_view name);
     void indexCatalogue();
     void computeStarsInWorlds();
-    void selectNextLevel();
     int worldIndex(int pack, int world) const; // into worlds_, or -1
     std::string addressText(int pack, int world, int level) const;
     int lineOf(pugi::xml_node node) const;
@@ -168,6 +175,7 @@ class LevelsParser : public wn::Component {
     static bool startedFromSelection_;
 
     std::string catalogueName_;
+    int parses_ = 0;
     // The parsed document points into this text (parsed in place).
     std::string text_;
     std::vector<pugi::xml_node> levels_; // every level, address order

@@ -183,7 +183,9 @@ void LevelsParser::SetWorldLevels(int packIndex, int worldIndex) {
             s->worldIndex = worldIndex;
             s->levelIndex = i;
         }
-        setText(*tile, "AnimationHolder/LevelNumberName", "Level " + std::to_string(i + 1));
+        // The same number the level screen shows: counted across worlds and packs.
+        setText(*tile, "AnimationHolder/LevelNumberName",
+                "Level " + std::to_string(levelNumberOf(packIndex, worldIndex, i)));
         bool locked = false, plain = false;
         if (packIndex == lastUnlockedPack && worldIndex == lastUnlockedWorld) {
             locked = i > lastUnlockedLevel;

@@ -4,6 +4,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/core/Wallet.h"
 #include "game/play/GameplayManager.h"
 #include "game/shell/AudioController.h"
@@ -19,10 +20,15 @@ void playSfx(SoundsNames::Sound s) {
 } // namespace
 
 void BuyHintsAndShuffles::awake() {
+    const Economy& e = Economy::current();
+    packAmounts = e.packAmounts;
+    prices1 = e.hintPrices;
+    prices2 = e.letterPickPrices;
     if (!gpm) gpm = GameplayManager::gameplayManager;
 }
 
 void BuyHintsAndShuffles::onEnable() {
+    bought_ = false;
     refreshTexts();
 }
 
@@ -39,8 +45,13 @@ void BuyHintsAndShuffles::BuyShuffleorHints(int btnNumber) {
     if (btnNumber >= 1 && btnNumber <= 3) {
         size_t k = size_t(btnNumber - 1);
         int price = HintPressed ? prices1[k] : prices2[k];
+        // One purchase per opening: the popup closes after it, and a second
+        // tap while it goes must not buy again (nor the other goods, once the
+        // close has reset HintPressed).
+        if (bought_) return;
         Wallet wallet(*context().prefs);
         if (wallet.trySpend(WalletCounter::Coins, price)) {
+            bought_ = true;
             wallet.add(HintPressed ? WalletCounter::Hints : WalletCounter::LetterPicks, packAmounts[k]);
             log::info(std::string("Bought ") + (HintPressed ? hintTextForText[k] : shuffleTextForText[k]) +
                       " for " + std::to_string(price) + " coins");

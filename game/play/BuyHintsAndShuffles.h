@@ -15,7 +15,8 @@ class GameplayManager;
 class BuyHintsAndShuffles : public wn::Component {
   public:
     // How many hints or picks each row's pack holds.
-    static constexpr std::array<int, 3> packAmounts{3, 10, 25};
+    // From the economy at awake: the three packs and their prices.
+    std::array<int, 3> packAmounts{};
 
     bool HintPressed = false;    // true: sells hints; false: sells letter picks
     bool ShufflePressed = false; // cleared on close; kept for the screen data
@@ -26,8 +27,8 @@ class BuyHintsAndShuffles : public wn::Component {
     std::array<std::string, 3> hintTextForText{"Get 3x Hints", "Get 10x Hints", "Get 25x Hints"};
     std::array<std::string, 3> shuffleTextForText{"Get 3x HandPicks", "Get 10x HandPicks",
                                                   "Get 25x HandPicks"};
-    std::array<int, 3> prices1{200, 300, 400}; // hints
-    std::array<int, 3> prices2{250, 400, 500}; // letter picks
+    std::array<int, 3> prices1{}; // hints
+    std::array<int, 3> prices2{}; // letter picks
     GameplayManager* gpm = nullptr;
 
     void awake() override;
@@ -41,4 +42,6 @@ class BuyHintsAndShuffles : public wn::Component {
 
   private:
     void showEnoughCoinsPopup();
+
+    bool bought_ = false;
 };

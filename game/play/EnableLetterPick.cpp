@@ -10,6 +10,7 @@
 #include "game/play/LetterPickFucntionality.h"
 #include "game/play/LevelEndTutorials.h"
 #include "game/shell/Menu.h"
+#include "game/shell/MenuManager.h"
 
 using namespace wn;
 
@@ -44,6 +45,8 @@ bool EnableLetterPick::enablePickButtons() {
 
 void EnableLetterPick::StartLetterPick() {
     if (!gpm) gpm = GameplayManager::gameplayManager;
+    // Behind a popup the aid buttons take nothing (popups are modal).
+    if (MenuManager::Instance && MenuManager::Instance->popupShowing()) return;
     if (gpm) LevelEndTutorials::DisableAllOn(*gpm);
     if (Setup && Setup->activeSelf()) Setup->setActive(false);
     PreferenceStore& prefs = *context().prefs;

@@ -57,12 +57,14 @@ void FingerControls::handlePointer() {
         holdingDownFinger = true;
         // Placed before the area is switched on, so its first contact test is
         // where the finger went down and not a sweep from the last release.
-        if (!GameplayManager::gameFinished)
-            SetObjectPositionToCanvasPosition(object(), in->pointerPosition());
-        if (trigger_) trigger_->setEnabled(true);
-        if (!GameplayManager::gameFinished && particle_) particle_->play();
+        // Behind a popup (or under any other lock) the circle takes nothing,
+        // not even the finger's contact, so no letter is picked under it.
+        const bool locked = GameplayManager::inputLocked();
+        if (!locked) SetObjectPositionToCanvasPosition(object(), in->pointerPosition());
+        if (trigger_) trigger_->setEnabled(!locked);
+        if (!locked && particle_) particle_->play();
     }
-    if (in->pointerHeld() && !GameplayManager::gameFinished && holdingDownFinger)
+    if (in->pointerHeld() && !GameplayManager::inputLocked() && holdingDownFinger)
         SetObjectPositionToCanvasPosition(object(), in->pointerPosition());
     if (in->pointerReleasedThisFrame() && holdingDownFinger) {
         holdingDownFinger = false;
@@ -88,7 +90,7 @@ void FingerControls::handleKeyboard() {
             }
     }
     if (in->keyPressedThisFrame(SDLK_BACKSPACE) && !listOfSelectedLetters.empty() &&
-        !GameplayManager::gameFinished)
+        !GameplayManager::inputLocked())
         giveBackLastLetter();
     if (in->keyPressedThisFrame(SDLK_RETURN) || in->keyPressedThisFrame(SDLK_KP_ENTER))
         CheckIfSelectedLettersAreValid();
@@ -109,7 +111,7 @@ void FingerControls::onTriggerEnter2D(Collider2D& other) {
     if (other.object().tag() != "Letter") return;
     OfferedLetter* x = other.getComponent<OfferedLetter>();
     if (!x) return;
-    if (!GameplayManager::gameFinished && !isSelected(x)) {
+    if (!GameplayManager::inputLocked() && !isSelected(x)) {
         selectLetter(*x);
     } else if (listOfSelectedLetters.size() >= 2 &&
                listOfSelectedLetters[listOfSelectedLetters.size() - 2] == x) {
@@ -118,7 +120,7 @@ void FingerControls::onTriggerEnter2D(Collider2D& other) {
 }
 
 void FingerControls::selectLetter(OfferedLetter& x) {
-    if (GameplayManager::gameFinished || isSelected(&x)) return;
+    if (GameplayManager::inputLocked() || isSelected(&x)) return;
     GameplayManager* gm = GameplayManager::gameplayManager;
     if (listOfSelectedLetters.empty()) {
         if (gm && gm->selectedLettersHolder)

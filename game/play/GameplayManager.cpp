@@ -30,6 +30,10 @@ using namespace wn;
 GameplayManager* GameplayManager::gameplayManager = nullptr;
 bool GameplayManager::gameFinished = false;
 
+bool GameplayManager::inputLocked() {
+    return gameFinished || (MenuManager::Instance && MenuManager::Instance->popupShowing());
+}
+
 namespace {
 std::string upper(const std::string& s) {
     std::string u = s;

@@ -41,6 +41,9 @@ class GameplayManager : public wn::Component, public LevelLists {
     static GameplayManager* gameplayManager;
     // The input lock of the level screen (see the state notes in the .cpp).
     static bool gameFinished;
+    // Whether the board and the aid buttons must ignore the player: the lock
+    // above is set, or a popup is on screen (popups are modal).
+    static bool inputLocked();
 
     std::vector<wn::SceneObject*> bonusLetters; // target tiles that pay a coin
     int bonusWordsCollecedOnThisLevel = 0;

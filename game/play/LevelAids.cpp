@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/core/Wallet.h"
 #include "game/play/BuyHintsAndShuffles.h"
 #include "game/play/GameplayManager.h"
@@ -67,6 +68,8 @@ std::vector<SceneObject*> LevelAids::hintCandidates() const {
 void LevelAids::ShowHint() {
     GameplayManager* g = gm();
     if (!g) return;
+    // Behind a popup the aid buttons take nothing (popups are modal).
+    if (MenuManager::Instance && MenuManager::Instance->popupShowing()) return;
     closeTutorialOverlay();
     PreferenceStore& prefs = *context().prefs;
     if (GameplayManager::gameFinished || Wallet(prefs).hints() <= 0) {
@@ -98,7 +101,7 @@ void LevelAids::ShuffleLetters() {
     // A shuffle releases the input lock when it ends, so one started while
     // something else holds the lock (a running shuffle, the bonus letters
     // flying in, the level end) would unlock the screen under it: refused.
-    if (GameplayManager::gameFinished) {
+    if (GameplayManager::inputLocked()) {
         log::info("Shuffle refused: input is locked");
         return;
     }
@@ -136,8 +139,11 @@ Routine LevelAids::ShuffleRoutine() {
 }
 
 Routine LevelAids::ShowMagic() {
-    co_await waitUntil([this] { return Wallet(*context().prefs).coins() < magicCoinsBelow; });
+    co_await waitUntil(
+        [this] { return Wallet(*context().prefs).coins() < Economy::current().magicButtonBelowCoins; });
     co_await waitSeconds(magicDelay);
+    // Not over a popup or a locked board: it appears once the screen is free.
+    if (GameplayManager::inputLocked()) co_await waitUntil([] { return !GameplayManager::inputLocked(); });
     MenuManager* mm = MenuManager::Instance;
     if (!mm || !context().resources || !context().resources->hasTemplate(magicTemplate)) {
         log::warning("The magic button has no menu manager or template to appear under");
@@ -145,6 +151,10 @@ Routine LevelAids::ShowMagic() {
     }
     SceneObject* made = context().resources->instantiate(magicTemplate, mm->object());
     if (!made) co_return;
+    // Under the popups, like the rest of the board, so no popup (the
+    // level-finished one's Home button, say) is ever covered by it.
+    if (SceneObject* popups = mm->object().findOptional("PopUps"))
+        made->setSiblingIndex(popups->siblingIndex());
     magic_ = made->ref();
     co_await waitSeconds(magicShown);
     if (SceneObject* m = magic_.get()) m->destroy();

@@ -13,7 +13,6 @@ class GameplayManager;
 class LevelAids : public wn::Component {
   public:
     static constexpr const char* magicTemplate = "MagicButton";
-    static constexpr int magicCoinsBelow = 100;
     static constexpr double magicDelay = 15;
     static constexpr double magicShown = 60;
     static constexpr double shuffleTurn = 0.4;   // letters shrink before they swap

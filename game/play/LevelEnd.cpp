@@ -1,5 +1,6 @@
 #include "game/play/LevelEnd.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
@@ -13,6 +14,7 @@
 #include "game/shell/AudioController.h"
 #include "game/shell/MenuManager.h"
 #include "game/shell/SoundManager.h"
+#include "game/story/CollectionAnimation.h"
 
 #include <algorithm>
 
@@ -29,18 +31,28 @@ void playSfx(SoundsNames::Sound s) {
 }
 
 // Opens a popup through the menu stack. The stack keeps one popup at a time
-// and refuses a second; the caller must then not keep the screen locked for a
-// popup that never came.
+// and refuses a second (also while one is still closing); the caller must then
+// not keep the screen locked for a popup that never came.
 bool openPopup(const Ref<SceneObject>& popup) {
     if (!popup) {
         log::error("LevelEnd: a popup of the level screen is missing");
         return false;
     }
-    if (MenuManager::Instance)
-        MenuManager::Instance->ShowPopUpMenu(popup.get());
-    else
-        popup->setActive(true);
-    return popup->activeSelf();
+    if (MenuManager::Instance) return MenuManager::Instance->ShowPopUpMenu(popup.get());
+    popup->setActive(true);
+    return true;
+}
+
+// The cover that hides the screen while the next scene loads: it fades in
+// and then stays opaque (the clip it starts on at a level's start fades out).
+void showLeavingCover(GameplayManager* g) {
+    if (!g || !g->loadingHolder) return;
+    g->loadingHolder->setActive(true);
+    if (Animator* a = g->loadingHolder->getComponent<Animator>()) a->play("Arrive");
+}
+
+bool popupShowing() {
+    return MenuManager::Instance && MenuManager::Instance->popupShowing();
 }
 
 void closePopup(const Ref<SceneObject>& popup) {
@@ -67,8 +79,22 @@ void LevelEnd::LevelFinished() {
 
 Routine LevelEnd::levelWon() {
     co_await waitSeconds(popupDelay);
+    // A popup still on screen (the how-to-play, a buy popup, the shop) would
+    // refuse the level-finished popup and leave the won level unpaid and the
+    // screen locked: it closes first, and the reward waits for it.
+    if (popupShowing()) {
+        MenuManager::Instance->CloseAllPopUps();
+        co_await waitUntil([] { return !popupShowing(); });
+    }
     PreferenceStore& prefs = *context().prefs;
-    openPopup(levelFinishedPopup);
+    LevelsParser* lp = LevelsParser::levelParser;
+    // A level won before pays nothing again, or replaying level 1 would be an
+    // endless source of coins and keys.
+    replay_ = lp && lp->selectedIsReplay();
+    if (levelFinishedPopup)
+        if (CollectionAnimation* ca = levelFinishedPopup->getComponent<CollectionAnimation>())
+            ca->replay = replay_;
+    if (!openPopup(levelFinishedPopup)) log::error("LevelEnd: the level-finished popup was refused");
 
     rateOpened_ = LevelEndRateCheck::run(prefs);
     if (rateOpened_) {
@@ -80,8 +106,7 @@ Routine LevelEnd::levelWon() {
     if (!rateOpened_ && prefs.getInt(Keys::LastUnlockedLevel, 0) >= 2 && AdsHandler::Instance)
         AdsHandler::Instance->ShowAdsAtGameWin();
 
-    LevelsParser* lp = LevelsParser::levelParser;
-    if (!LevelsParser::isSecondaryGame(prefs)) {
+    if (!replay_ && !LevelsParser::isSecondaryGame(prefs)) {
         // Counted across worlds, so the story's count keeps growing when a
         // world rolls over and the level index starts again at 0.
         int won = lp ? lp->levelNumberOf(lp->lastUnlockedPack, lp->lastUnlockedWorld, lp->lastUnlockedLevel)
@@ -101,18 +126,13 @@ Routine LevelEnd::levelWon() {
 }
 
 void LevelEnd::selectNextLevel() {
-    LevelsParser* lp = LevelsParser::levelParser;
-    if (!lp) return;
-    LevelsParser::selectedPack = lp->lastUnlockedPack;
-    LevelsParser::selectedWorld = lp->lastUnlockedWorld;
-    LevelsParser::selectedLevel = lp->lastUnlockedLevel;
-    lp->IncrementLastSelectedLevel();
+    if (LevelsParser* lp = LevelsParser::levelParser) lp->selectLastUnlocked(LevelsParser::Step::After);
 }
 
 void LevelEnd::NextLevelPressed() {
     GameplayManager* g = gm();
     setActive(g ? g->clicksBlocker : Ref<SceneObject>(), true);
-    setActive(g ? g->loadingHolder : Ref<SceneObject>(), true);
+    showLeavingCover(g);
     GameplayManager::gameFinished = false;
     selectNextLevel();
     GlobalVariables::playLoadingDepartAtTheBegining = true;
@@ -125,7 +145,7 @@ void LevelEnd::ContinuePLaying() {
     if (prefs.getString(SharedPreferences::upgradeFrom, "") != "true") {
         prefs.setString(SharedPreferences::upgradeFrom, "true");
         setActive(g ? g->clicksBlocker : Ref<SceneObject>(), true);
-        setActive(g ? g->loadingHolder : Ref<SceneObject>(), true);
+        showLeavingCover(g);
         GameplayManager::gameFinished = false;
         selectNextLevel();
         GlobalVariables::playLoadingDepartAtTheBegining = true;
@@ -135,7 +155,7 @@ void LevelEnd::ContinuePLaying() {
     GameplayManager::gameFinished = false;
     selectNextLevel();
     GlobalVariables::playLoadingDepartAtTheBegining = true;
-    setActive(g ? g->loadingHolder : Ref<SceneObject>(), true);
+    showLeavingCover(g);
     startRoutine(leave(splashScene, continueDelay, true), "leave");
 }
 
@@ -164,7 +184,7 @@ void LevelEnd::LaterClicked() {
 
 void LevelEnd::PauseGame() {
     if (AdsHandler::Instance) AdsHandler::Instance->ShowAdsAtPause();
-    if (GameplayManager::gameFinished) return;
+    if (GameplayManager::inputLocked()) return;
     GameplayManager::gameFinished = true;
     if (!openPopup(pausePopup)) GameplayManager::gameFinished = false;
 }
@@ -175,10 +195,9 @@ void LevelEnd::ContinueGame() {
 }
 
 std::string LevelEnd::homeScene() const {
-    // The word game entered from its own selection screen has no main menu to
-    // go back to; it returns where it came from.
-    std::string home = context().prefs->getString(Keys::Home_Save_Scene, "");
-    return home == selectionScene ? home : std::string(menuScene);
+    // Home is the home screen, wherever the level was entered from; the
+    // selection screen is one step from there.
+    return menuScene;
 }
 
 void LevelEnd::HomeButtonClicked() {
@@ -190,7 +209,7 @@ void LevelEnd::HomeButtonClicked() {
 Routine LevelEnd::goHome() {
     GameplayManager* g = gm();
     setActive(g ? g->clicksBlocker : Ref<SceneObject>(), true);
-    setActive(g ? g->loadingHolder : Ref<SceneObject>(), true);
+    showLeavingCover(g);
     if (g) {
         // An abandoned level's extra words leave the jar again; the store
         // still holds the jar as it was at the last won level.
@@ -205,7 +224,7 @@ Routine LevelEnd::goHome() {
 }
 
 void LevelEnd::OpenShop() {
-    if (GameplayManager::gameFinished) return;
+    if (GameplayManager::inputLocked()) return;
     GameplayManager::gameFinished = true;
     if (!openPopup(shopMenu)) GameplayManager::gameFinished = false;
 }

@@ -50,6 +50,8 @@ class LevelEnd : public wn::Component {
     // Whether the last level end opened the rate prompt instead of asking for
     // the game-win advertisement.
     bool rateOpened() const { return rateOpened_; }
+    // Whether the last level end was a replay of a level won before (it pays nothing).
+    bool wasReplay() const { return replay_; }
     // The scene the home button leads to: the selection screen when the level
     // was started from it, otherwise the main menu.
     std::string homeScene() const;
@@ -64,4 +66,5 @@ class LevelEnd : public wn::Component {
     GameplayManager* gm() const;
 
     bool rateOpened_ = false;
+    bool replay_ = false;
 };

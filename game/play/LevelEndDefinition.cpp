@@ -70,7 +70,7 @@ void LevelEndDefinition::start() {
 }
 
 void LevelEndDefinition::ShowDefinition(const std::string& word) {
-    if (GameplayManager::gameFinished || word.empty()) return;
+    if (GameplayManager::inputLocked() || word.empty()) return;
     GameplayManager::gameFinished = true;
     std::string upper = word;
     for (char& c : upper)
@@ -81,12 +81,14 @@ void LevelEndDefinition::ShowDefinition(const std::string& word) {
         GameplayManager::gameFinished = false;
         return;
     }
+    bool opened = true;
     if (MenuManager::Instance)
-        MenuManager::Instance->ShowPopUpMenu(popup.get());
+        opened = MenuManager::Instance->ShowPopUpMenu(popup.get());
     else
         popup->setActive(true);
-    // The menu stack refuses a second popup; the board must not stay locked then.
-    if (!popup->activeSelf()) GameplayManager::gameFinished = false;
+    // The menu stack refuses a second popup (or one asked for while another
+    // is closing); the board must not stay locked then.
+    if (!opened) GameplayManager::gameFinished = false;
 }
 
 void LevelEndDefinition::CloseDefinition() {

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/core/Keys.h"
 #include "game/core/Wallet.h"
 #include "game/levels/GlobalVariables.h"
@@ -56,18 +57,20 @@ void LevelEndJar::ExtraButtonClicked() {
     GameplayManager* g = gm();
     if (LevelEndTutorials* tut = g ? LevelEndTutorials::of(*g) : nullptr)
         if (tut->overlayShowing()) tut->DisableAll();
-    if (GameplayManager::gameFinished) return;
+    if (GameplayManager::inputLocked()) return;
     if (!extraWordsPopup) {
         log::error("LevelEndJar: the jar popup is missing");
         return;
     }
     GameplayManager::gameFinished = true;
+    bool opened = true;
     if (MenuManager::Instance)
-        MenuManager::Instance->ShowPopUpMenu(extraWordsPopup.get());
+        opened = MenuManager::Instance->ShowPopUpMenu(extraWordsPopup.get());
     else
         extraWordsPopup->setActive(true);
-    // The menu stack refuses a second popup; then the screen must not stay locked.
-    if (!extraWordsPopup->activeSelf()) {
+    // The menu stack refuses a second popup (or one asked for while another
+    // is closing); then the screen must not stay locked.
+    if (!opened) {
         GameplayManager::gameFinished = false;
         return;
     }
@@ -88,8 +91,8 @@ void LevelEndJar::ClaimBonus() {
         if (Text* tx = t->getComponent<Text>()) tx->setText("+" + std::to_string(paid));
 
     GlobalVariables::bonusWordsCollected = 0;
-    GlobalVariables::bonusWordsRequired += requiredStep;
-    GlobalVariables::bonusCoinsAmount += coinsStep;
+    GlobalVariables::bonusWordsRequired += Economy::current().jarRequiredStep;
+    GlobalVariables::bonusCoinsAmount += Economy::current().jarCoinsStep;
     prefs.setInt(Keys::BonusWordsCollected, GlobalVariables::bonusWordsCollected);
     prefs.setInt(Keys::BonusWordsRequired, GlobalVariables::bonusWordsRequired);
     prefs.setInt(Keys::BonusCoinsAmount, GlobalVariables::bonusCoinsAmount);

@@ -19,8 +19,6 @@ class LevelEndJar : public wn::Component {
     static constexpr const char* particlePath = "CoinsParticle";
     static constexpr const char* addCoinsPath = "AddCoinsHolder";
     static constexpr const char* addCoinsTextPath = "AddCoinsHolder/TextCoinsNumber";
-    static constexpr int requiredStep = 2;
-    static constexpr int coinsStep = 5;
 
     wn::Ref<wn::SceneObject> extraWordsPopup;
 

@@ -1,12 +1,17 @@
 #include "game/play/LevelEndTutorials.h"
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/core/Keys.h"
 #include "game/core/Wallet.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/GameplayManager.h"
+#include "game/shell/MenuManager.h"
+
+#include <vector>
 
 using namespace wn;
 
@@ -34,6 +39,30 @@ void LevelEndTutorials::DisableAllOn(const GameplayManager& gm) {
 
 GameplayManager* LevelEndTutorials::gm() const {
     return object().getComponent<GameplayManager>();
+}
+
+void LevelEndTutorials::start() {
+    MenuManager* mm = scene().findObjectOfType<MenuManager>(true);
+    if (!mm) return;
+    Ref<LevelEndTutorials> self = refAs<LevelEndTutorials>();
+    mm->popupShowingChanged.addListener([self](bool showing) {
+        if (self) self->setCoveredByPopup(showing);
+    });
+    setCoveredByPopup(mm->popupShowing());
+}
+
+void LevelEndTutorials::setCoveredByPopup(bool covered) {
+    covered_ = covered;
+    std::vector<SceneObject*> parts = {tutBlack.get(), tutBox.get()};
+    for (const Ref<SceneObject>& a : TutArrows)
+        parts.push_back(a.get());
+    for (SceneObject* o : parts) {
+        if (!o) continue;
+        CanvasGroup* g = o->getComponent<CanvasGroup>();
+        if (!g) g = &o->addComponent<CanvasGroup>();
+        g->setAlpha(covered ? 0.0f : 1.0f);
+        g->blocksRaycasts = !covered;
+    }
 }
 
 bool LevelEndTutorials::overlayShowing() const {

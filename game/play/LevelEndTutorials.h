@@ -34,10 +34,18 @@ class LevelEndTutorials : public wn::Component {
     // For the aids: closes the overlay and marks its tutorial as seen.
     static void DisableAllOn(const GameplayManager& gm);
 
+    void start() override;
+
     void CheckForTutorials();
     void DisableAll();
     bool overlayShowing() const;
+    // While a popup is on screen the overlay is hidden (not closed): it comes
+    // back as it was once the popup has gone.
+    void setCoveredByPopup(bool covered);
+    bool coveredByPopup() const { return covered_; }
 
   private:
     GameplayManager* gm() const;
+
+    bool covered_ = false;
 };

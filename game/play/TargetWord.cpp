@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/Economy.h"
 #include "game/core/Wallet.h"
 #include "game/play/GameplayManager.h"
 #include "game/shell/AudioController.h"
@@ -32,7 +33,7 @@ Routine TargetWord::reveal() {
         GameplayManager* gm = GameplayManager::gameplayManager;
         if (gm &&
             std::find(gm->bonusLetters.begin(), gm->bonusLetters.end(), tile) != gm->bonusLetters.end()) {
-            Wallet(*context().prefs).add(WalletCounter::Coins, 1);
+            Wallet(*context().prefs).add(WalletCounter::Coins, Economy::current().bonusLetterCoins);
             if (AudioController::Instance)
                 AudioController::Instance->PlaySfxSound(SoundsNames::Sound::bonuscoin);
         }

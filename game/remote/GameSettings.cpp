@@ -44,11 +44,22 @@ GameSettings GameSettings::parse(std::string_view json, std::string_view fileFor
     return s;
 }
 
+std::map<std::string, std::string, std::less<>>& GameSettings::overrides() {
+    // Command-line values, fixed before the first scene; not game state.
+    static std::map<std::string, std::string, std::less<>> values;
+    return values;
+}
+
+void GameSettings::setOverride(std::string key, std::string value) {
+    overrides()[std::move(key)] = std::move(value);
+}
+
 bool GameSettings::has(std::string_view key) const {
-    return values_.contains(key);
+    return values_.contains(key) || overrides().count(key);
 }
 
 std::string GameSettings::getString(std::string_view key, std::string_view def) const {
+    if (auto o = overrides().find(key); o != overrides().end()) return o->second;
     auto it = values_.find(key);
     if (it == values_.end()) return std::string(def);
     if (!it->is_string()) {

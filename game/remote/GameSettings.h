@@ -4,6 +4,7 @@
 // other components keep there). Read once by the component that needs them.
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@ class GameSettings {
     static constexpr std::string_view remoteConfigIndexUrl = "remoteConfigIndexUrl";
     static constexpr std::string_view ipLookupEndpoint = "ipLookupEndpoint";
     static constexpr std::string_view feedbackFormUrl = "feedbackFormUrl";
+    static constexpr std::string_view privacyPolicyUrl = "privacyPolicyUrl";
 
     GameSettings() = default;
 
@@ -24,6 +26,11 @@ class GameSettings {
     static GameSettings load(const wn::Resources& resources);
     // Parses settings text; `fileForMessages` names it in log lines.
     static GameSettings parse(std::string_view json, std::string_view fileForMessages);
+
+    // A value given on the command line (--setting KEY=VALUE): every settings
+    // object loaded afterwards reads it in place of the file's. For pointing a
+    // run at a server on another port without editing the shipped file.
+    static void setOverride(std::string key, std::string value);
 
     bool has(std::string_view key) const;
     // A string setting; a missing key or a value of another type gives `def`
@@ -34,6 +41,7 @@ class GameSettings {
     std::string requireString(std::string_view key) const;
 
   private:
+    static std::map<std::string, std::string, std::less<>>& overrides();
     nlohmann::json values_ = nlohmann::json::object();
     std::string file_;
     bool unreadable_ = false; // missing, not JSON or not an object

@@ -14,10 +14,10 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/ads/BannerSettings.h"
 #include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/AnimEvents.h"
-#include "game/play/CameraScreenHandler.h"
 #include "game/play/FingerControls.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/LevelNumberShow.h"
@@ -30,6 +30,7 @@
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BalanceText.h"
+#include "game/shell/CameraScreenHandler.h"
 #include "game/shell/MenuManager.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ constexpr float kPlateRadius = 330;
 constexpr float kLetterRadius = 205; // where a letter sits from the circle's centre
 constexpr float kLetterSize = 168;
 constexpr float kStripY = 905;
+constexpr float kPraiseAboveStrip = 190; // centre of the praise word over the strip's centre
 
 // The loading cover asks the controller to take it away when its leaving
 // animation starts.
@@ -218,7 +220,8 @@ SceneObject& topBar(SceneObject& root, GameplayManager& gm) {
     title.addComponent<LevelNumberShow>();
 
     SceneObject& coins = rect(bar, "Coins", {370, 0}, {250, 96});
-    panel(coins, Color::rgb(0x2a1d40, 0.55f), Color::rgb(0x2a1d40, 0.55f), 48, false).raycastTarget = false;
+    // The whole pill (icon and number) is the shop button, so its plate takes the taps.
+    panel(coins, Color::rgb(0x2a1d40, 0.55f), Color::rgb(0x2a1d40, 0.55f), 48, false);
     SceneObject& coin = rect(coins, "CoinIcon", {-82, 0}, {70, 70});
     Image& ci = panel(coin, Palette::gold, Color::rgb(0xe8a326), 35, true);
     ci.shape = Image::Shape::Circle;
@@ -321,10 +324,12 @@ void build(Scene& scene) {
     gm.targetWordsHolder2 = col2.ref();
     buildTemplates(gm, board);
 
-    // Praise for a found word, above the strip.
+    // Praise for a found word, high enough above the strip that even at the
+    // top of its pop it never covers the letters being spelled.
     // Animated objects sit inside a placed anchor, since their clips move
     // them relative to it.
-    SceneObject& praiseAnchor = rect(root, "PraiseAnchor", {0, kStripY + 125}, {800, 110}, {0.5f, 0});
+    SceneObject& praiseAnchor =
+        rect(root, "PraiseAnchor", {0, kStripY + kPraiseAboveStrip}, {800, 110}, {0.5f, 0});
     SceneObject& praise = fill(praiseAnchor, "Praise");
     praise.addComponent<CanvasGroup>().setAlpha(0);
     for (const char* word : {"Great!", "Nice!", "Awesome!", "Brilliant!"}) {
@@ -363,10 +368,12 @@ void build(Scene& scene) {
     plate.shadow = Image::Shadow{{0, -14}, 30, Color{0.15f, 0.03f, 0.12f, 0.35f}};
     plate.raycastTarget = false;
     SceneObject& lineObj = fill(root, "Line");
+    // Over the plate and under the letters, a third of a letter wide and in
+    // the picked letters' colour, so the path reads as one with them.
     LineRenderer& lr = lineObj.addComponent<LineRenderer>();
-    lr.width = 30;
-    lr.color = Palette::coral.withAlpha(0.92f);
-    lr.glow = Palette::gold.withAlpha(0.35f);
+    lr.width = kLetterSize / 3;
+    lr.color = Palette::teal;
+    lr.glow = Palette::tealDark.withAlpha(0.35f);
     Main& trail = lineObj.addComponent<Main>();
     SceneObject& letters = rect(root, "OfferedLetters", {0, kCircleY}, {0, 0}, {0.5f, 0});
     gm.offeredLettersHolder = letters.ref();
@@ -435,6 +442,19 @@ void build(Scene& scene) {
     // --- aids ---
     LevelSceneAids::build(scene, root, gm);
     // --- end aids ---
+
+    // The level wants the bottom banner; while one shows, the playing field
+    // moves up out of its strip.
+    BannerSettings& banner = scene.createObject("BannerSettings").addComponent<BannerSettings>();
+    banner.Show = true;
+    banner.lift = {praiseAnchor.ref(), stripAnchor.ref(), circle.ref(), letters.ref(),
+                   gm.Shuffle,         gm.Hints,          gm.HandPick,  gm.ExtraWords};
+    banner.shrink = {board.ref()};
+
+    // Popups draw and take taps above everything on the board: the aid
+    // tutorial, the aid buttons and the heads-up bar (only the loading cover
+    // below goes over them).
+    popups.setAsLastSibling();
 
     // The loading cover and the click blocker, over everything.
     SceneObject& cover = fill(root, "LoadingHolder");

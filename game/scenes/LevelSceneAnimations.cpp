@@ -198,6 +198,10 @@ std::shared_ptr<const AnimatorController> coverAnimations() {
     depart.addEvent(0, "PlayLoadingDepartSound");
     depart.addEvent(0, "DisableLoadingHolder");
     c->addState("Depart", depart);
+    // Leaving: covers the screen quickly and holds until the scene changes.
+    AnimationClip arrive("Arrive", 0.3f);
+    arrive.addCustomTrack("", groupAlpha()).key(0, 0).key(0.3f, 1, Interpolation::EaseInOut);
+    c->addState("Arrive", arrive);
     return c;
 }
 

@@ -20,6 +20,7 @@
 #include "game/play/LevelEndTutorials.h"
 #include "game/play/LevelNumberShow.h"
 #include "game/scenes/MainSceneIcons.h"
+#include "game/scenes/ShopItems.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BalanceText.h"
 #include "game/shell/Menu.h"
@@ -134,6 +135,12 @@ void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end)
     keyFace(key, 80);
     key.setActive(false);
     ca.Key = key.ref();
+    // Shown instead of the reward when the level was won before.
+    SceneObject& note = rect(reward, "ReplayNote", {0, 0}, {700, 220});
+    label(note, "Replay: this level was already won, so it pays no coins or key.", 46, Palette::inkSoft)
+        .wrap = true;
+    note.setActive(false);
+    ca.ReplayNote = note.ref();
 
     button(card, "HomeButton", "Home", {-200, -360}, {340, 140}, Palette::coral, Palette::coralDark, [&end] {
         end.PlayButtonClickSound();
@@ -184,10 +191,10 @@ void pausePopup(SceneObject& popups, LevelEnd& end) {
 }
 
 void shopPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end) {
-    SceneObject& p = popup(popups, "ShopMenu", {860, 900});
+    SceneObject& p = popup(popups, "ShopMenu", {860, 1060});
     SceneObject& card = *p.find("AnimationHolder");
-    header(card, "Coin Shop", 340);
-    SceneObject& holder = rect(card, "CoinsHolder", {0, 170}, {460, 130});
+    header(card, "Coin Shop", 420);
+    SceneObject& holder = rect(card, "CoinsHolder", {0, 250}, {460, 130});
     panel(holder, Color::rgb(0x2a1d40, 0.12f), Color::rgb(0x2a1d40, 0.12f), 64, false).raycastTarget = false;
     coinFace(rect(holder, "Coin", {-140, 0}, {90, 90}), 90);
     Text& count = label(rect(holder, "CoinsNumberTextShop", {50, 0}, {260, 110}), "0", 70, Palette::ink);
@@ -195,15 +202,16 @@ void shopPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end) {
     gm.coinsTextShop = &count;
 
     ShopManager& shop = p.addComponent<ShopManager>();
-    Text& pitch = label(rect(card, "RatePitch", {0, -10}, {740, 120}),
+    ShopItems::watchVideoItem(card, shop, {0, 85});
+    Text& pitch = label(rect(card, "RatePitch", {0, -70}, {740, 120}),
                         "Like the game? Tell others in the store.", 42, Palette::inkSoft);
     pitch.wrap = true;
-    button(card, "RateButton", "Rate us", {0, -160}, {440, 130}, Palette::teal, Palette::tealDark,
+    button(card, "RateButton", "Rate us", {0, -210}, {440, 130}, Palette::teal, Palette::tealDark,
            [&shop, &end] {
                end.PlayButtonClickSound();
                shop.RateBtnClicked();
            });
-    button(card, "BackButton", "Back", {0, -340}, {360, 120}, Palette::coral, Palette::coralDark, [&end] {
+    button(card, "BackButton", "Back", {0, -400}, {360, 120}, Palette::coral, Palette::coralDark, [&end] {
         end.PlayButtonClickSound();
         end.CloseShop();
     });
@@ -361,6 +369,8 @@ void soundButton(SceneObject& root, GameplayManager& gm, LevelEnd& end) {
     }
     // The coin counter opens the shop.
     if (SceneObject* coins = bar->findOptional("Coins")) {
+        // The counter's plate takes the tap (it was built as a display only).
+        if (Image* plate = coins->getComponent<Image>()) plate->raycastTarget = true;
         Button& shop = coins->addComponent<Button>();
         shop.onClick.addListener([&end] {
             end.PlayButtonClickSound();

@@ -86,7 +86,7 @@ void registerLevelScriptCommands(ScriptRunner& runner) {
                 todo.push_back(w);
         for (const std::string& w : todo) {
             // Bonus letters and popups may hold the lock for a moment.
-            for (int n = 0; n < 600 && GameplayManager::gameFinished && !r.watchdogFired(); ++n)
+            for (int n = 0; n < 600 && GameplayManager::inputLocked() && !r.watchdogFired(); ++n)
                 r.frames(1);
             if (ScriptRunner::Status s = spell(r, w, message); s != ScriptRunner::Status::Ok) return s;
         }

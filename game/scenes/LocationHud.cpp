@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/scenes/StoryPictures.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/SoundSettings.h"
 #include "game/story/Button_position_wrt_3dModel.h"
 #include "game/story/DraggablePicture.h"
 #include "game/story/LastAnimation.h"
@@ -61,9 +62,10 @@ std::shared_ptr<const AnimatorController> closingController(Ref<Component> orbit
     auto c = std::make_shared<AnimatorController>("Closing");
     // The sweep: once round the finished room while the confetti falls.
     AnimationClip fin("Final Anim", 8.5f);
-    fin.addCustomTrack("", [orbitRef](SceneObject&, float v) {
-           if (auto* o = dynamic_cast<OrbitCamera*>(orbitRef.get())) o->sweepYaw = v;
-       })
+    fin.addCustomTrack("",
+                       [orbitRef](SceneObject&, float v) {
+                           if (auto* o = dynamic_cast<OrbitCamera*>(orbitRef.get())) o->sweepYaw = v;
+                       })
         .key(0, 0)
         .key(0.6f, 0)
         .key(6.6f, 360, Interpolation::EaseInOut);
@@ -123,8 +125,10 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     dd.coins_text = &keys;
     dd.CollectionGameobject = counter.ref();
 
-    SceneObject& title = rect(hud, "Title", {0, -245}, {700, 80}, {0.5f, 1});
-    label(title, d.title, 58, Palette::white).shadow = Text::Shadow{Color{0, 0, 0, 0.35f}, {0, -4}};
+    SceneObject& title = rect(hud, "Title", {0, -250}, {480, 84}, {0.5f, 1});
+    Image& pill = panel(title, Palette::ink.withAlpha(0.55f), Palette::ink.withAlpha(0.55f), 42, false);
+    pill.raycastTarget = false;
+    label(fill(title, "Text"), d.title, 52, Palette::cream).raycastTarget = false;
 
     button(hud, "MenuButton", "Menu", {-150, -120}, {220, 100}, Palette::teal, Palette::tealDark,
            [&gm] { gm.Menu_scene(); }, {1, 1});
@@ -137,8 +141,8 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     Text& price = label(rect(badge, "Price", {45, 0}, {110, 90}), "1", 62, kInk);
     sh.money_to_buy_furniture = &price;
 
-    Button& play = button(hud, "PlayButton", "Play", {110, 190}, {480, 150}, Palette::coral, Palette::coralDark,
-                          [&dd] { dd.go_and_play(); }, {0.5f, 0});
+    Button& play = button(hud, "PlayButton", "Play", {110, 190}, {480, 150}, Palette::coral,
+                          Palette::coralDark, [&dd] { dd.go_and_play(); }, {0.5f, 0});
     sh.playBtn = play.object().ref();
 
     // Overlay canvas: dialogue, drag-and-drop, variant panels and popups.
@@ -185,18 +189,18 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     ring.raycastTarget = false;
     label(rect(marker, "Hint", {0, -170}, {520, 70}), "Drop it here", 46, Palette::white).shadow =
         Text::Shadow{Color{0, 0, 0, 0.4f}, {0, -3}};
-    SceneObject& tray = rect(drag, "Tray", {0, 250}, {760, 300}, {0.5f, 0});
+    SceneObject& tray = rect(drag, "Tray", {0, 230}, {900, 300}, {0.5f, 0});
     panel(tray, kPanel, Palette::creamShade, 56, true);
-    Text& trayText = label(rect(tray, "Hint", {0, 100}, {700, 70}), "Drag the picture into the room", 42,
+    Text& trayText = label(rect(tray, "Hint", {0, 105}, {820, 60}), "Drag the picture into the room", 40,
                            Palette::inkSoft, TextAnchor::MiddleCenter, "Quicksand-Medium");
-    SceneObject& pic = rect(drag, "Picture", {0, -560}, {190, 190});
-    Image& picFace = panel(pic, Palette::teal, Palette::tealDark, 95, true);
+    SceneObject& pic = rect(drag, "Picture", {0, 205}, {170, 170}, {0.5f, 0});
+    Image& picFace = panel(pic, Palette::teal, Palette::tealDark, 85, true);
     picFace.shape = Image::Shape::Circle;
     picFace.border = Image::Border{Palette::white, 8};
-    picture(pic, "Icon", {0, 0}, {120, 120}, StoryPictures::icon(tex, "broom"), Palette::white);
+    picture(pic, "Icon", {0, 0}, {110, 110}, StoryPictures::icon(tex, "broom"), Palette::white);
     pic.addComponent<DraggablePicture>();
-    button(drag, "CloseDrag", "Back", {0, 140}, {240, 90}, Palette::inkSoft, Palette::ink,
-           [&sh] { sh.story_and_level_check(); }, {0.5f, 0});
+    button(tray, "CloseDrag", "Back", {330, -80}, {190, 84}, Palette::inkSoft, Palette::ink,
+           [&sh] { sh.story_and_level_check(); });
     drag.setActive(false);
     dd.drag_drop_ui_gameobject = drag.ref();
     sh.drag_drop_ui_object = drag.ref();
@@ -245,20 +249,25 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
         if (!lf.variants.empty()) {
             SceneObject& p = rect(variantsUi, lf.furniture_name + "Panel", {0, 340}, {1000, 600}, {0.5f, 0});
             panel(p, kPanel, Palette::creamShade, 56, true).border = Image::Border{Palette::white, 6};
-            label(rect(p, "Title", {0, 230}, {800, 80}), "Choose your " + variantNoun(lf.furniture_name), 54, kInk);
+            label(rect(p, "Title", {0, 230}, {800, 80}), "Choose your " + variantNoun(lf.furniture_name), 54,
+                  kInk);
             SceneObject* panelPtr = &p;
             for (int v = 0; v < 3; ++v) {
                 const LocationVariant& var = lf.variants[size_t(v)];
                 Color swatch = var.parts.front().color;
-                Button& vb = button(p, "Variant" + std::to_string(v + 1), "", {float(v - 1) * 310, 70}, {270, 200},
-                                    swatch, Color::lerp(swatch, kInk, 0.35f), [&sh, obj, v] {
-                                        if (v == 0) sh.any_furniture_btn1(obj);
-                                        else if (v == 1) sh.any_furniture_btn2(obj);
-                                        else sh.any_furniture_btn3(obj);
+                Button& vb = button(p, "Variant" + std::to_string(v + 1), "", {float(v - 1) * 310, 70},
+                                    {270, 200}, swatch, Color::lerp(swatch, kInk, 0.35f), [&sh, obj, v] {
+                                        if (v == 0)
+                                            sh.any_furniture_btn1(obj);
+                                        else if (v == 1)
+                                            sh.any_furniture_btn2(obj);
+                                        else
+                                            sh.any_furniture_btn3(obj);
                                     });
-                label(rect(vb.object(), "Name", {0, -135}, {300, 60}), var.name, 34, kInk, TextAnchor::MiddleCenter,
-                      "Quicksand-Medium");
-                label(rect(vb.object(), "Number", {0, 0}, {200, 120}), std::to_string(v + 1), 80, Palette::white)
+                label(rect(vb.object(), "Name", {0, -135}, {300, 60}), var.name, 34, kInk,
+                      TextAnchor::MiddleCenter, "Quicksand-Medium");
+                label(rect(vb.object(), "Number", {0, 0}, {200, 120}), std::to_string(v + 1), 80,
+                      Palette::white)
                     .shadow = Text::Shadow{Color{0, 0, 0, 0.3f}, {0, -4}};
                 task.nested_furniture_objects.furniture_with_multiple_types.push_back(obj->child(v)->ref());
             }
@@ -288,7 +297,8 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
         ring2.color = Color::lerp(s.face.shirt, Palette::white, 0.55f);
         ring2.border = Image::Border{Palette::white, 8};
         ring2.raycastTarget = false;
-        picture(face, "Face", {0, -4}, {226, 226}, StoryPictures::portrait(tex, s.id, s.face), Color::white());
+        picture(face, "Face", {0, -4}, {226, 226}, StoryPictures::portrait(tex, s.id, s.face),
+                Color::white());
         face.setActive(false);
         sh.dialogue_actors.push_back({s.id, face.ref()});
         sh.speaker_names.push_back(s.name);
@@ -322,8 +332,9 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
 
     // Popups.
     SceneObject* card = nullptr;
-    SceneObject& money = storyPopup(overlay, "PlayForMoney", {880, 700}, "Not enough keys",
-                                    "Win a word level to earn a key, then come back to finish the task.", card);
+    SceneObject& money =
+        storyPopup(overlay, "PlayForMoney", {880, 700}, "Not enough keys",
+                   "Win a word level to earn a key, then come back to finish the task.", card);
     button(*card, "PlayButton", "Play a level", {0, -150}, {520, 130}, Palette::coral, Palette::coralDark,
            [&dd] { dd.go_and_play(); });
     SceneObject* moneyPtr = &money;
@@ -331,9 +342,25 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
            [moneyPtr] { moneyPtr->setActive(false); });
     sh.play_for_money = money.ref();
 
-    SceneObject& settings = storyPopup(overlay, "Settings", {820, 600}, "Settings",
-                                       "Drag on the room to look around. Tap a piece of furniture to change it.", card);
-    button(*card, "CloseButton", "Close", {0, -190}, {320, 110}, Palette::teal, Palette::tealDark,
+    SceneObject& settings =
+        storyPopup(overlay, "Settings", {820, 760}, "Settings",
+                   "Drag on the room to look around. Tap a piece of furniture to change it.", card);
+    card->find("Body")->rectTransform()->anchoredPosition = {0, 130};
+    SoundSettings& sound = card->addComponent<SoundSettings>();
+    for (int i = 0; i < 2; ++i) {
+        const bool music = i == 1;
+        Button& t = button(*card, music ? "MusicButton" : "SoundButton", music ? "Music" : "Sound",
+                           {music ? 170.0f : -170.0f, -60}, {300, 110}, Palette::gold, Color::rgb(0xd9903a),
+                           [&sound, music] { music ? sound.MusicOnOff() : sound.SoundOnOff(); });
+        // A small "off" tag on the button's corner while that switch is off.
+        SceneObject& off = rect(t.object(), music ? "MusicOnOff" : "SoundOnOff", {118, 44}, {104, 56});
+        Image& tag = panel(off, Palette::ink, Palette::ink, 28, false);
+        tag.raycastTarget = false;
+        tag.border = Image::Border{Palette::white, 4};
+        label(fill(off, "Off"), "off", 34, Palette::cream).raycastTarget = false;
+        off.setActive(false);
+    }
+    button(*card, "CloseButton", "Close", {0, -250}, {320, 110}, Palette::teal, Palette::tealDark,
            [&gm] { gm.setting_panel_close(); });
     gm.settings_panel = settings.ref();
 
@@ -376,8 +403,8 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
 
     SceneObject& second = rect(closingCanvas, "AnimLast2Canvas", {0, -330}, {900, 300}, {0.5f, 1});
     panel(second, Palette::coral, Palette::coralDark, 60, true).border = Image::Border{Palette::white, 8};
-    label(rect(second, "Title", {0, 40}, {840, 130}), d.finished_text, 80, Palette::white, TextAnchor::MiddleCenter,
-          "lobster")
+    label(rect(second, "Title", {0, 40}, {840, 130}), d.finished_text, 80, Palette::white,
+          TextAnchor::MiddleCenter, "lobster")
         .shadow = Text::Shadow{Color{0, 0, 0, 0.3f}, {0, -5}};
     label(rect(second, "Sub", {0, -80}, {840, 70}), "Room finished", 44, Palette::cream);
     second.getComponent<Image>()->raycastTarget = false;

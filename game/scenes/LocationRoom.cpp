@@ -15,6 +15,7 @@
 #include "game/story/OrbitCamera.h"
 #include "game/story/RoomLights.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -27,20 +28,24 @@ enum Order { kSkyDome = -2, kClouds = -1, kFloor = 0, kShadow = 1, kWall = 2, kP
 
 std::shared_ptr<Mesh> unitMesh(const LocationPart& p) {
     switch (p.shape) {
-    case LocationPart::Shape::Box: return std::make_shared<Mesh>(Mesh::box({1, 1, 1}));
+    case LocationPart::Shape::Box:
+        return std::make_shared<Mesh>(Mesh::box({1, 1, 1}));
     case LocationPart::Shape::Cylinder:
         return std::make_shared<Mesh>(Mesh::cylinder(0.5f, 1, p.segments ? p.segments : 14));
-    case LocationPart::Shape::Wedge: return std::make_shared<Mesh>(Mesh::wedge({1, 1, 1}));
+    case LocationPart::Shape::Wedge:
+        return std::make_shared<Mesh>(Mesh::wedge({1, 1, 1}));
     case LocationPart::Shape::Sphere:
         return std::make_shared<Mesh>(Mesh::sphere(0.5f, p.segments ? p.segments : 10, 6));
-    case LocationPart::Shape::Plane: return std::make_shared<Mesh>(Mesh::plane({1, 1}));
+    case LocationPart::Shape::Plane:
+        return std::make_shared<Mesh>(Mesh::plane({1, 1}));
     }
     return nullptr;
 }
 
 // Rotation applied y, then x, then z, as the file format says.
 Quat partRotation(Vec3 deg) {
-    return Quat::axisAngle({0, 1, 0}, deg.y) * Quat::axisAngle({1, 0, 0}, deg.x) * Quat::axisAngle({0, 0, 1}, deg.z);
+    return Quat::axisAngle({0, 1, 0}, deg.y) * Quat::axisAngle({1, 0, 0}, deg.x) *
+           Quat::axisAngle({0, 0, 1}, deg.z);
 }
 
 MeshRenderer& addPart(SceneObject& parent, const LocationPart& p, const std::string& name, int order) {
@@ -92,10 +97,14 @@ ParticleSettings sparkleSettings(Color tint) {
 void buildSky(Scene& scene, const LocationData& d) {
     SceneObject& sky = scene.createObject("Sky");
     // A dome seen from inside (its faces turned inwards), shaded by height.
-    auto dome = std::make_shared<Mesh>(Mesh::sphere(1, 16, 8));
+    auto dome = std::make_shared<Mesh>(Mesh::sphere(1, 24, 12));
     for (MeshTriangle& t : dome->triangles) {
         std::swap(t.b, t.c); // seen from inside
-        float y = (dome->positions[size_t(t.a)].y + dome->positions[size_t(t.b)].y + dome->positions[size_t(t.c)].y) / 3;
+        // Both halves of a band's quad take the band's middle height, so the
+        // gradient runs in even rings instead of zig-zag facets.
+        float ya = dome->positions[size_t(t.a)].y, yb = dome->positions[size_t(t.b)].y,
+              yc = dome->positions[size_t(t.c)].y;
+        float y = (std::min({ya, yb, yc}) + std::max({ya, yb, yc})) / 2;
         // The room is seen from above, so the sky shows below the horizon: blue
         // just under it, fading to the warm haze further down.
         t.color = Color::lerp(d.skyTop, d.skyBottom, clamp01((-y - 0.12f) * 2.0f));
@@ -149,7 +158,7 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
 
     SceneObject& room = scene.createObject("Room");
     for (const LocationPart& p : d.room) {
-        int order = p.kind == LocationPart::Kind::Floor  ? kFloor
+        int order = p.kind == LocationPart::Kind::Floor   ? kFloor
                     : p.kind == LocationPart::Kind::Light ? kCeiling
                                                           : kWall;
         MeshRenderer& m = addPart(room, p, p.name, order);
@@ -190,7 +199,7 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
 
     SceneObject& shine = scene.createObject("CleanSparkles");
     shine.transform().setPosition(d.camera.target);
-    ParticleSystem& sparkle = shine.addComponent<ParticleSystem>(); 
+    ParticleSystem& sparkle = shine.addComponent<ParticleSystem>();
     sparkle.settings = sparkleSettings(Color::rgb(0xfff2c2));
     sparkle.settings.bursts = {{0, 90}};
     sparkle.settings.spawnRadius = 3;
@@ -259,9 +268,15 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     cam.clearColor = d.skyBottom;
     cam.farClip = 300;
     cam.nearClip = 0.2f;
-    const float aspect = float(scene.context().screenWidth) / float(std::max(1, scene.context().screenHeight));
+    const float aspect =
+        float(scene.context().screenWidth) / float(std::max(1, scene.context().screenHeight));
     // Tablets are wider: they get the wider field of view so the room still fills the height.
     cam.fieldOfView = aspect > 0.7f ? d.camera.tablet_fov : d.camera.fov;
+    // Taller phones than 9:16 keep the 9:16 width of view, so the room's sides stay on screen.
+    constexpr float kPhoneAspect = 9.0f / 16.0f;
+    if (aspect < kPhoneAspect)
+        cam.fieldOfView =
+            2 * std::atan(std::tan(cam.fieldOfView * 0.5f * kDegToRad) * kPhoneAspect / aspect) / kDegToRad;
     OrbitCamera& orbit = camObj.addComponent<OrbitCamera>();
     orbit.target = target.ref();
     orbit.smoothing = d.camera.smoothing;

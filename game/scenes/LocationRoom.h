@@ -24,8 +24,8 @@ class LocationRoom {
         wn::SceneObject* dustCloud = nullptr;     // clean_particles
         wn::ParticleSystem* afterCleaning = nullptr;
         OrbitCamera* camera = nullptr;
-        std::vector<wn::SceneObject*> furniture;        // parallel to data.furniture
-        std::vector<wn::ParticleSystem*> sparkles;      // parallel to data.furniture
+        std::vector<wn::SceneObject*> furniture;   // parallel to data.furniture
+        std::vector<wn::ParticleSystem*> sparkles; // parallel to data.furniture
     };
 
     static Built build(wn::Scene& scene, const LocationData& data);

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "game/ads/BannerSettings.h"
 #include "game/scenes/LocationHud.h"
 #include "game/scenes/LocationRoom.h"
 #include "game/scenes/ShellObjects.h"
@@ -33,8 +34,10 @@ void LocationScene::build(wn::Scene& scene) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        if (!in && !in.eof()) fault = file + ": unreadable";
-        else data = LocationFile::parse(ss.str(), file, fault);
+        if (!in && !in.eof())
+            fault = file + ": unreadable";
+        else
+            data = LocationFile::parse(ss.str(), file, fault);
     }
     if (!data) {
         wn::log::error("Location not opened: " + fault);
@@ -42,6 +45,8 @@ void LocationScene::build(wn::Scene& scene) {
         return;
     }
     ShellObjects::build(scene);
+    // A room fills the screen: any banner is hidden and destroyed here.
+    scene.createObject("BannerSettings").addComponent<BannerSettings>().HideTrue = true;
     LocationRoom::Built room = LocationRoom::build(scene, *data);
     LocationHud::build(scene, *data, room);
 }

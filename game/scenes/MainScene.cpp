@@ -26,6 +26,7 @@
 #include "game/shell/Menu.h"
 #include "game/shell/MenuAnimations.h"
 #include "game/shell/MenuManager.h"
+#include "game/shell/ScreenChanger.h"
 
 using namespace wn;
 using namespace UiKit;
@@ -220,9 +221,11 @@ void registerTemplates(Scene& scene, LevelsParser& parser) {
     res->registerTemplate(parser.titleTemplate, listTitle);
 }
 
+} // namespace
+
 // The looks a finished level takes: a mint tile and a replay arrow. They
 // hang under the parser, so they stay with it when it outlives the screen.
-void addLooks(SceneObject& holder, LevelsParser& parser) {
+void MainScene::addParserLooks(SceneObject& holder, LevelsParser& parser) {
     SceneObject& complete = holder.addChild("CompleteLevelLook", true);
     Image& c = panel(complete, kMint, kMintShade, 44, true);
     c.border = Image::Border{Palette::teal, 7};
@@ -235,6 +238,8 @@ void addLooks(SceneObject& holder, LevelsParser& parser) {
     replay.setActive(false);
     parser.replayImage = replay.ref();
 }
+
+namespace {
 
 void topBar(SceneObject& root, LevelSelectManager& lsm) {
     SceneObject& bar = rect(root, "TopBar", {0, -120}, {0, 130}, {0.5f, 1});
@@ -302,6 +307,10 @@ void mainMenuContent(SceneObject& menu, LevelSelectManager& lsm) {
     Button& play = button(menu, "PlayButton", "Play", {0, -240}, {560, 170}, Palette::coral,
                           Palette::coralDark, [&lsm] { lsm.ShowWorldSelectMenu(); });
     play.object().find("Label")->getComponent<Text>()->font = "lobster";
+    // The selection screen is one step from the home screen.
+    ScreenChanger& changer = menu.addChild("ScreenChanger").addComponent<ScreenChanger>();
+    button(menu, "HomeButton", "Home", {0, -440}, {400, 130}, Palette::teal, Palette::tealDark,
+           [&changer] { changer.LoadScene("Menu"); });
     Button& reset =
         button(menu, "ResetButton", "Reset progress", {0, 150}, {460, 100}, Palette::ink.withAlpha(0.35f),
                Palette::ink.withAlpha(0.2f), [&lsm] { lsm.AskReset(); }, {0.5f, 0});
@@ -350,7 +359,7 @@ void MainScene::build(Scene& scene) {
 
     SceneObject& parserHolder = scene.createObject("LevelsParser");
     LevelsParser& parser = parserHolder.addComponent<LevelsParser>();
-    addLooks(parserHolder, parser);
+    addParserLooks(parserHolder, parser);
     registerTemplates(scene, parser);
     scene.createObject("GlobalVariables").addComponent<GlobalVariables>();
 

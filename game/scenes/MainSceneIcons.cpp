@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 using wn::Color;
@@ -167,13 +168,19 @@ PixelImage coin() {
 
 void MainSceneIcons::generate(wn::TextureCache* textures) {
     if (!textures) return;
-    textures->generate(star, ::star);
-    textures->generate(play, ::play);
-    textures->generate(replay, ::replay);
-    textures->generate(lock, ::lock);
-    textures->generate(check, ::check);
-    textures->generate(sound, ::sound);
-    textures->generate(back, ::back);
-    textures->generate(home, ::home);
-    textures->generate(coin, ::coin);
+    // Kept in the data folder's cache after the first run. The recipe names the
+    // size and the game's version, so a changed drawing is painted afresh.
+    auto make = [&](const char* name, PixelImage (*paintIt)()) {
+        textures->generate(
+            name, std::string(name) + " " + std::to_string(kSize) + " " + WORDNEST_VERSION + " r1", paintIt);
+    };
+    make(star, ::star);
+    make(play, ::play);
+    make(replay, ::replay);
+    make(lock, ::lock);
+    make(check, ::check);
+    make(sound, ::sound);
+    make(back, ::back);
+    make(home, ::home);
+    make(coin, ::coin);
 }

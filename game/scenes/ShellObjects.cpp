@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/remote/PlistORBControler.h"
+#include "game/scenes/AdObjects.h"
 #include "game/shell/AudioController.h"
 #include "game/shell/SoundManager.h"
 
@@ -18,6 +19,7 @@ namespace ShellObjects {
 void build(Scene& scene) {
     // The remote configuration starts fetching as soon as the first scene exists.
     scene.createObject("PlistORBControler").addComponent<PlistORBControler>();
+    AdObjects::build(scene);
 
     // The controller's two sources live under the sound manager, so the sound
     // toggle's mute reaches the music and the effects too.

@@ -10,21 +10,22 @@
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/SplashScene.h"
+#include "game/shell/qweqeqwewe.h"
 
 using namespace wn;
 using namespace UiKit;
 
 namespace {
 
-// The logo grows in; at its end the animation lets the load begin.
+// The logo grows in; at its end the logo's relay lets the load begin.
 std::shared_ptr<const AnimatorController> introController() {
     auto c = std::make_shared<AnimatorController>("SplashIntro");
     AnimationClip intro("Intro", 0.6f);
-    intro.addTrack("Logo", AnimatedProperty::ScaleUniform)
+    intro.addTrack("", AnimatedProperty::ScaleUniform)
         .key(0, 0.6f)
         .key(0.4f, 1.06f, Interpolation::EaseInOut)
         .key(0.6f, 1, Interpolation::EaseInOut);
-    intro.addEvent(0.6f, SplashScene::kStartEvent);
+    intro.addEvent(0.6f, qweqeqwewe::kEvent);
     AnimationClip idle("Idle", 1.0f, true);
     c->addState("Intro", std::move(intro));
     c->addState("Idle", std::move(idle));
@@ -62,5 +63,6 @@ void SplashScreen::build(Scene& scene) {
     bar.setFillAmount(0);
     splash.LoadingBar = &bar;
 
-    screen.addComponent<Animator>(introController());
+    logo.addComponent<qweqeqwewe>().splash = &splash;
+    logo.addComponent<Animator>(introController());
 }

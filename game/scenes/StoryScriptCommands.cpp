@@ -22,6 +22,7 @@ namespace {
 // The variant story-step picks (0-based); a script setting, kept by the runner's commands.
 struct StoryScriptState {
     int variant = 0;
+    bool settleAfterDrop = true; // story-drop leaves the flight in the air
 };
 
 bool shown(const Ref<SceneObject>& o) {
@@ -64,20 +65,23 @@ ScriptRunner::Status step(ScriptRunner& r, const StoryScriptState& st, std::stri
     settle(r);
     PreferenceStore& prefs = *r.engine().context().prefs;
     if (shown(sh->play_for_money)) {
-        message = "too few keys: the task costs " + std::to_string(prefs.getInt(SharedPreferences::KeyCountAnim)) +
-                  ", KeyCount is " + std::to_string(Wallet(prefs).keys());
+        message = "too few keys: the task costs " +
+                  std::to_string(prefs.getInt(SharedPreferences::KeyCountAnim)) + ", KeyCount is " +
+                  std::to_string(Wallet(prefs).keys());
         return ScriptRunner::Status::Failed;
     }
     if (shown(sh->Parent_Furniture_Types_UI))
         for (auto& t : sh->lvl_furniture_task)
             if (shown(t.furniture_types_panel)) {
-                SceneObject* pick = t.furniture_types_panel->findOptional("Variant" + std::to_string(st.variant + 1));
+                SceneObject* pick =
+                    t.furniture_types_panel->findOptional("Variant" + std::to_string(st.variant + 1));
                 SceneObject* tick = t.furniture_types_panel->findOptional("Tick");
                 if (!pick || !tick) {
                     message = t.furniture_types_panel->path() + " has no variant or tick button";
                     return ScriptRunner::Status::Failed;
                 }
-                if (!tapObject(r, *pick, message) || !tapObject(r, *tick, message)) return ScriptRunner::Status::Failed;
+                if (!tapObject(r, *pick, message) || !tapObject(r, *tick, message))
+                    return ScriptRunner::Status::Failed;
                 settle(r);
                 return ScriptRunner::Status::Ok;
             }
@@ -116,10 +120,12 @@ ScriptRunner::Status step(ScriptRunner& r, const StoryScriptState& st, std::stri
         return ScriptRunner::Status::Failed;
     }
     r.dragScreen({from, to}, 10);
+    if (!st.settleAfterDrop) return ScriptRunner::Status::Ok;
     settle(r);
     if (shown(sh->play_for_money)) {
-        message = "too few keys: the task costs " + std::to_string(prefs.getInt(SharedPreferences::KeyCountAnim)) +
-                  ", KeyCount is " + std::to_string(Wallet(prefs).keys());
+        message = "too few keys: the task costs " +
+                  std::to_string(prefs.getInt(SharedPreferences::KeyCountAnim)) + ", KeyCount is " +
+                  std::to_string(Wallet(prefs).keys());
         return ScriptRunner::Status::Failed;
     }
     return ScriptRunner::Status::Ok;
@@ -129,32 +135,41 @@ ScriptRunner::Status step(ScriptRunner& r, const StoryScriptState& st, std::stri
 
 void registerStoryScriptCommands(ScriptRunner& runner) {
     auto state = std::make_shared<StoryScriptState>();
-    runner.registerCommand("story-step", [state](ScriptRunner& r, const ScriptRunner::Line&, std::string& message) {
-        return step(r, *state, message);
-    });
-    runner.registerCommand("story-variant",
-                           [state](ScriptRunner&, const ScriptRunner::Line& line, std::string& message) {
-                               int n = 1;
-                               if (line.args.size() > 2 ||
-                                   (line.args.size() == 2 && (line.args[1].size() != 1 || line.args[1][0] < '1' ||
-                                                              line.args[1][0] > '3'))) {
-                                   message = "story-variant needs N from 1 to 3";
-                                   return ScriptRunner::Status::ScriptError;
-                               }
-                               if (line.args.size() == 2) n = line.args[1][0] - '0';
-                               state->variant = n - 1;
-                               return ScriptRunner::Status::Ok;
+    runner.registerCommand("story-step", [state](ScriptRunner& r, const ScriptRunner::Line&,
+                                                 std::string& message) { return step(r, *state, message); });
+    // `story-drop`: like story-step on an offered task, but returns as soon as
+    // the picture is dropped, with the keys still flying (for screenshots).
+    runner.registerCommand("story-drop",
+                           [state](ScriptRunner& r, const ScriptRunner::Line&, std::string& message) {
+                               state->settleAfterDrop = false;
+                               ScriptRunner::Status s = step(r, *state, message);
+                               state->settleAfterDrop = true;
+                               return s;
                            });
-    runner.registerCommand("story-finish", [state](ScriptRunner& r, const ScriptRunner::Line&, std::string& message) {
-        for (int n = 0; n < 400 && !r.watchdogFired(); ++n) {
-            Story_level_script_handler* sh = handler(r);
-            if (sh && sh->storyEnded()) return ScriptRunner::Status::Ok;
-            if (ScriptRunner::Status s = step(r, *state, message); s != ScriptRunner::Status::Ok) {
-                message = "story-finish stopped: " + message;
-                return s;
+    runner.registerCommand(
+        "story-variant", [state](ScriptRunner&, const ScriptRunner::Line& line, std::string& message) {
+            int n = 1;
+            if (line.args.size() > 2 ||
+                (line.args.size() == 2 &&
+                 (line.args[1].size() != 1 || line.args[1][0] < '1' || line.args[1][0] > '3'))) {
+                message = "story-variant needs N from 1 to 3";
+                return ScriptRunner::Status::ScriptError;
             }
-        }
-        message = "story-finish: the story did not end";
-        return ScriptRunner::Status::Failed;
-    });
+            if (line.args.size() == 2) n = line.args[1][0] - '0';
+            state->variant = n - 1;
+            return ScriptRunner::Status::Ok;
+        });
+    runner.registerCommand(
+        "story-finish", [state](ScriptRunner& r, const ScriptRunner::Line&, std::string& message) {
+            for (int n = 0; n < 400 && !r.watchdogFired(); ++n) {
+                Story_level_script_handler* sh = handler(r);
+                if (sh && sh->storyEnded()) return ScriptRunner::Status::Ok;
+                if (ScriptRunner::Status s = step(r, *state, message); s != ScriptRunner::Status::Ok) {
+                    message = "story-finish stopped: " + message;
+                    return s;
+                }
+            }
+            message = "story-finish: the story did not end";
+            return ScriptRunner::Status::Failed;
+        });
 }

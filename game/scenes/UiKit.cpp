@@ -79,7 +79,7 @@ SceneObject& popup(SceneObject& parent, const std::string& name, Vec2 cardSize) 
     SceneObject& holder = rect(p, "AnimationHolder", {0, 0}, cardSize);
     panel(holder, Palette::cream, Palette::creamShade, 48, true).border = Image::Border{Palette::white, 6};
     p.addComponent<Animator>(MenuAnimations::popup());
-    p.addComponent<Menu>();
+    p.addComponent<Menu>().isPopup = true;
     p.setActive(false);
     return p;
 }

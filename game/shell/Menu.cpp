@@ -2,7 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
+#include "game/shell/MenuManager.h"
 
 bool Menu::IsOpen() const {
     return _animtor && _animtor->getBool("IsOpen");
@@ -23,8 +25,21 @@ void Menu::start() {
     if (wn::RectTransform* rt = rectTransform()) rt->stretchToParent();
 }
 
+void Menu::onEnable() {
+    if (!isPopup) return;
+    // However it was opened, a popup that appears answers taps (its last
+    // closing left it inert).
+    if (auto* g = getComponent<wn::CanvasGroup>()) g->interactable = true;
+    if (MenuManager::Instance) MenuManager::Instance->popupVisible(*this, true);
+}
+
 void Menu::onDisable() {
+    if (isPopup && MenuManager::Instance) MenuManager::Instance->popupVisible(*this, false);
     if (isGP) object().setActive(true);
+}
+
+void Menu::onDestroy() {
+    if (isPopup && MenuManager::Instance) MenuManager::Instance->popupVisible(*this, false);
 }
 
 void Menu::ResetObject() {

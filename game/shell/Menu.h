@@ -13,13 +13,18 @@ class Menu : public wn::Component {
   public:
     wn::Animator* _animtor = nullptr;
     bool isGP = false; // re-activates itself whenever it is deactivated
+    // A popup over the screen (as opposed to a full-screen menu): the menu
+    // manager counts it while it is on screen and keeps the screen modal.
+    bool isPopup = false;
 
     bool IsOpen() const;
     void setIsOpen(bool open);
 
     void awake() override;
     void start() override;
+    void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
     void ResetObject();
     void DisableObject(std::string_view objectName);
 };

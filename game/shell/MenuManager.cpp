@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/shell/AudioController.h"
 #include "game/shell/Menu.h"
@@ -18,7 +19,19 @@ constexpr const char* kMessageText =
 void playSfx(SoundsNames::Sound s) {
     if (AudioController::Instance) AudioController::Instance->PlaySfxSound(s);
 }
+
+// A popup's buttons answer only while it is open: from the moment it starts
+// closing, taps on it do nothing (they still land on it, not on the screen below).
+void setTappable(wn::SceneObject& popup, bool on) {
+    if (auto* g = popup.getComponent<wn::CanvasGroup>()) g->interactable = on;
+}
 } // namespace
+
+void MenuManager::awake() {
+    // Registered before any start, so popups opened by other components'
+    // start are counted.
+    Instance = this;
+}
 
 void MenuManager::start() {
     Instance = this;
@@ -33,6 +46,21 @@ void MenuManager::update() {
 
 void MenuManager::onDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+void MenuManager::popupVisible(Menu& popup, bool visible) {
+    if (visible)
+        visiblePopups_.insert(&popup);
+    else
+        visiblePopups_.erase(&popup);
+    notifyShowing();
+}
+
+void MenuManager::notifyShowing() {
+    const bool now = popupShowing();
+    if (now == lastShowing_) return;
+    lastShowing_ = now;
+    popupShowingChanged.invoke(now);
 }
 
 void MenuManager::ShowMenu(wn::SceneObject* menuObject) {
@@ -65,35 +93,63 @@ wn::Routine MenuManager::closeMenuRoutine(wn::Ref<wn::SceneObject> menu) {
         if (!currentMenu || &currentMenu->object() != o) o->setActive(false);
 }
 
-void MenuManager::ShowPopUpMenu(wn::SceneObject* popupObject) {
-    if (!popupObject) return;
-    if (popupOpened && !isOrb) return;
+bool MenuManager::ShowPopUpMenu(wn::SceneObject* popupObject) {
+    if (!popupObject) return false;
+    if (closing_ > 0) {
+        wn::log::info("Popup " + popupObject->name() + " refused: another popup is still closing");
+        return false;
+    }
+    if (popupOpened && !isOrb) {
+        wn::log::info("Popup " + popupObject->name() + " refused: another popup is open");
+        return false;
+    }
     Menu* popup = popupObject->getComponent<Menu>();
     popupObject->setActive(true);
+    setTappable(*popupObject, true);
     currentPopUpMenu = popup;
     if (popup) popup->setIsOpen(true);
     popupOpened = true;
     isOrb = false;
     playSfx(SoundsNames::Sound::showPopup);
+    notifyShowing();
+    return true;
 }
 
 void MenuManager::ClosePopUpMenu(wn::SceneObject* popupObject) {
+    // A second close of a popup already on its way out changes nothing.
+    if (popupObject && closingObjects_.count(popupObject)) return;
     startRoutine(hidePopupRoutine(popupObject ? popupObject->ref() : wn::Ref<wn::SceneObject>()));
+}
+
+void MenuManager::CloseAllPopUps() {
+    std::vector<Menu*> open(visiblePopups_.begin(), visiblePopups_.end());
+    for (Menu* m : open)
+        ClosePopUpMenu(&m->object());
 }
 
 wn::Routine MenuManager::hidePopupRoutine(wn::Ref<wn::SceneObject> popup) {
     playSfx(SoundsNames::Sound::hidePopup);
-    if (wn::SceneObject* o = popup.get())
-        if (Menu* m = o->getComponent<Menu>()) m->setIsOpen(false);
+    wn::SceneObject* closingObject = popup.get();
+    ++closing_;
+    if (closingObject) {
+        closingObjects_.insert(closingObject);
+        setTappable(*closingObject, false);
+        if (Menu* m = closingObject->getComponent<Menu>()) m->setIsOpen(false);
+    }
+    notifyShowing();
     co_await wn::waitSeconds(kPopupCloseDelay);
+    --closing_;
+    if (closingObject) closingObjects_.erase(closingObject);
     popupOpened = false;
-    if (wn::SceneObject* o = popup.get()) o->setActive(false);
     currentPopUpMenu = nullptr;
+    if (wn::SceneObject* o = popup.get()) o->setActive(false);
+    notifyShowing();
 }
 
 void MenuManager::continueing() {
     popupOpened = false;
     currentPopUpMenu = nullptr;
+    notifyShowing();
 }
 
 void MenuManager::EnableObject(wn::SceneObject* obj) {

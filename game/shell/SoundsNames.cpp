@@ -2,35 +2,11 @@
 
 namespace {
 constexpr std::string_view kNames[SoundsNames::count] = {
-    "MainMenu",
-    "Game1",
-    "Rodozirer",
-    "ButtonClick",
-    "PlaySoundbtnGame1",
-    "PaintButtonSound",
-    "TaskCompletion",
-    "storyContinue",
-    "EnterBtnSound",
-    "DialogueNext",
-    "key1",
-    "key2",
-    "key3",
-    "showPopup",
-    "hidePopup",
-    "shopItemBought",
-    "loadingArrive",
-    "loadingDepart",
-    "letterSelected",
-    "wordSolved",
-    "wrongWord",
-    "bonuscoin",
-    "hint",
-    "shuffle",
-    "claimExtraCoins",
-    "levelFinished",
-    "CoinsCollectLevelComplete",
+#define WN_SOUND(n) #n,
+#include "game/shell/SoundNames.inc"
+#undef WN_SOUND
 };
-}
+} // namespace
 
 std::string_view SoundsNames::name(Sound s) {
     int i = int(s);

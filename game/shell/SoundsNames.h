@@ -1,41 +1,23 @@
 #pragma once
-// The names every screen plays sounds by. The numeric values are part of the
-// sound tables' contract, so the order never changes.
+// The names every screen plays sounds by. The list is the sound tables'
+// (content/sounds/music.json then sfx.json, in order): the build generates
+// SoundNames.inc from them, so a sound is added by adding its table entry and
+// the numeric values always match the tables' order.
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 struct SoundsNames {
     enum class Sound : int32_t {
-        MainMenu = 0,
-        Game1 = 1,
-        Rodozirer = 2,
-        ButtonClick = 3,
-        PlaySoundbtnGame1 = 4,
-        PaintButtonSound = 5,
-        TaskCompletion = 6,
-        storyContinue = 7,
-        EnterBtnSound = 8,
-        DialogueNext = 9,
-        key1 = 10,
-        key2 = 11,
-        key3 = 12,
-        showPopup = 13,
-        hidePopup = 14,
-        shopItemBought = 15,
-        loadingArrive = 16,
-        loadingDepart = 17,
-        letterSelected = 18,
-        wordSolved = 19,
-        wrongWord = 20,
-        bonuscoin = 21,
-        hint = 22,
-        shuffle = 23,
-        claimExtraCoins = 24,
-        levelFinished = 25,
-        CoinsCollectLevelComplete = 26,
+#define WN_SOUND(n) n,
+#include "game/shell/SoundNames.inc"
+#undef WN_SOUND
     };
-    static constexpr int count = 27;
+    static constexpr int count = 0
+#define WN_SOUND(n) +1
+#include "game/shell/SoundNames.inc"
+#undef WN_SOUND
+        ;
     static std::string_view name(Sound s);
     static std::optional<Sound> fromName(std::string_view name);
 };

@@ -5,6 +5,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
+
 void Button_position_wrt_3dModel::start() {
     if (wn::RectTransform* rt = rectTransform()) button_position = rt->anchorMin;
     pin();
@@ -21,5 +23,8 @@ void Button_position_wrt_3dModel::pin() {
     if (!cam) return;
     wn::Vec3 world = target ? target->transform().position() : *point;
     wn::Vec3 v = cam->worldToViewportPoint(world);
-    rt->anchorMin = rt->anchorMax = {v.x, v.y};
+    // Kept inside the screen (clear of the top and bottom bars) so an offered
+    // task can always be tapped, even when its spot is at the edge of the view.
+    rt->anchorMin = rt->anchorMax = {std::clamp(v.x, kMargin.x, 1 - kMargin.x),
+                                     std::clamp(v.y, kMargin.y, 1 - kMargin.y * 1.4f)};
 }

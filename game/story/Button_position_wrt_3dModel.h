@@ -12,7 +12,8 @@ class Button_position_wrt_3dModel : public wn::Component {
     wn::Ref<wn::SceneObject> target;
     // A world point used when there is no target object (the cleaning's spot).
     std::optional<wn::Vec3> point;
-    wn::Vec2 button_position; // the authored anchor, kept when nothing is pinned
+    wn::Vec2 button_position;                        // the authored anchor, kept when nothing is pinned
+    static constexpr wn::Vec2 kMargin{0.09f, 0.14f}; // viewport fractions kept clear
 
     void start() override;
     void lateUpdate() override;

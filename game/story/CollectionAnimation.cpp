@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/core/FlagMarker.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
@@ -37,8 +38,13 @@ bool CollectionAnimation::secondaryGame() const {
 void CollectionAnimation::onEnable() {
     // Every showing starts from the wallet as it is now.
     if (secondaryGame() && TextKeyGained) TextKeyGained->setText("0");
-    GainedCoins = rewardCoins;
-    GainedKeys = rewardKeys;
+    GainedCoins = replay ? 0 : Economy::current().levelRewardCoins;
+    GainedKeys = replay ? 0 : Economy::current().levelRewardKeys;
+    if (ReplayNote) ReplayNote->setActive(replay);
+    for (const wn::Ref<wn::SceneObject>& o : {GainedCoinImg, GainedKeyImg})
+        if (o) o->setActive(!replay);
+    for (wn::Text* t : {TextCoinsGained, TextKeyGained})
+        if (t) t->object().setActive(!replay);
     Wallet wallet(*context().prefs);
     CurrentCoins = wallet.coins();
     Currentkeys = wallet.keys();
@@ -65,6 +71,7 @@ void CollectionAnimation::Startanimating() {
     }
     started_ = true;
     if (anim) anim->play("Buttons");
+    if (replay) return; // nothing to pay, nothing to fly
     startRoutine(Animation(), "Animation");
 }
 
@@ -73,8 +80,8 @@ wn::Routine CollectionAnimation::Animation() {
     // Paid before anything moves, so leaving the popup early loses only the show.
     Wallet wallet(*context().prefs);
     const bool secondary = secondaryGame();
-    wallet.add(WalletCounter::Coins, rewardCoins);
-    if (!secondary) wallet.add(WalletCounter::Keys, rewardKeys);
+    wallet.add(WalletCounter::Coins, Economy::current().levelRewardCoins);
+    if (!secondary) wallet.add(WalletCounter::Keys, Economy::current().levelRewardKeys);
     startCoin(0);
     countOneCoin();
     co_await wn::waitSeconds(coinInterval);

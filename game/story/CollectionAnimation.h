@@ -1,7 +1,8 @@
 #pragma once
-// The reward of a won word level, paid with a show: fifteen coins fly one
-// after another from the reward area to the coin counter while the counter
-// counts up and the "gained" number counts down; in story mode a key follows
+// The reward of a won word level (the economy's level reward, 15 coins and a
+// key as shipped), paid with a show: fifteen coins fly one after another from
+// the reward area to the coin counter while the counter counts up and the
+// "gained" number counts down; in story mode a key follows
 // to the key counter. The reward is written to the store at the very first
 // step, so a player who leaves the popup early loses only the show.
 //
@@ -21,8 +22,6 @@ class Text;
 class CollectionAnimation : public wn::Component {
   public:
     static constexpr int coinCount = 15;
-    static constexpr std::int32_t rewardCoins = 15;
-    static constexpr std::int32_t rewardKeys = 1;
     static constexpr double coinInterval = 0.1;
 
     wn::Ref<wn::SceneObject> Key;
@@ -44,6 +43,10 @@ class CollectionAnimation : public wn::Component {
     std::int32_t GainedCoins = 0;
     std::int32_t GainedKeys = 0;
     wn::Animator* anim = nullptr;
+    // Set by the level end before the popup opens: a level won before pays
+    // nothing, and the popup says so with ReplayNote instead of the reward.
+    bool replay = false;
+    wn::Ref<wn::SceneObject> ReplayNote;
 
     // Looks: how far a flight bows sideways (a fraction of its length) and how
     // much a sprite swells at mid-flight. Zero for a straight, flat flight.

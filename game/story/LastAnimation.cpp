@@ -29,10 +29,16 @@ void LastAnimation::LastPopup() {
 }
 
 void LastAnimation::onAnimationEvent(std::string_view name) {
-    if (name == "PlayLastClip") PlayLastClip();
-    else if (name == "PlayInverse") PlayInverse();
-    else if (name == "DisableObjectss") DisableObjectss();
-    else if (name == "PlayLastAnim") PlayLastAnim();
-    else if (name == "PlayLastAnim2") PlayLastAnim2();
-    else if (name == "LastPopup") LastPopup();
+    if (name == "PlayLastClip")
+        PlayLastClip();
+    else if (name == "PlayInverse")
+        PlayInverse();
+    else if (name == "DisableObjectss")
+        DisableObjectss();
+    else if (name == "PlayLastAnim")
+        PlayLastAnim();
+    else if (name == "PlayLastAnim2")
+        PlayLastAnim2();
+    else if (name == "LastPopup")
+        LastPopup();
 }

@@ -71,8 +71,9 @@ Color colour(const json& v, const std::string& ctx) {
     if (!v.is_string()) fail(ctx + " is not a colour");
     const std::string s = v.get<std::string>();
     unsigned value = 0;
-    if (s.size() != 7 || s[0] != '#' ||
-        !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (s.size() != 7 || s[0] != '#' || !std::all_of(s.begin() + 1, s.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        }))
         fail(ctx + " \"" + s + "\" is not #RRGGBB");
     std::sscanf(s.c_str() + 1, "%x", &value);
     return Color::rgb(value);
@@ -87,11 +88,14 @@ LocationPart part(const json& p, const std::string& ctx, bool room) {
     if (p.contains("name")) out.name = str(p, "name", ctx);
     const std::string shape = str(p, "shape", ctx);
     static const std::pair<const char*, LocationPart::Shape> shapes[] = {
-        {"box", LocationPart::Shape::Box},       {"cylinder", LocationPart::Shape::Cylinder},
-        {"wedge", LocationPart::Shape::Wedge},   {"sphere", LocationPart::Shape::Sphere},
+        {"box", LocationPart::Shape::Box},
+        {"cylinder", LocationPart::Shape::Cylinder},
+        {"wedge", LocationPart::Shape::Wedge},
+        {"sphere", LocationPart::Shape::Sphere},
         {"plane", LocationPart::Shape::Plane}};
     auto s = std::find_if(std::begin(shapes), std::end(shapes), [&](auto& e) { return shape == e.first; });
-    if (s == std::end(shapes)) fail(ctx + ".shape \"" + shape + "\" is not box, cylinder, wedge, sphere or plane");
+    if (s == std::end(shapes))
+        fail(ctx + ".shape \"" + shape + "\" is not box, cylinder, wedge, sphere or plane");
     out.shape = s->second;
     out.size = vec3(need(p, "size", ctx), ctx + ".size");
     if (out.size.x <= 0 || out.size.y <= 0 || out.size.z <= 0) fail(ctx + ".size must be positive");
@@ -106,11 +110,16 @@ LocationPart part(const json& p, const std::string& ctx, bool room) {
     if (room) {
         if (p.contains("dusty")) out.dusty = colourAt(p, "dusty", ctx);
         const std::string kind = str(p, "kind", ctx);
-        if (kind == "floor") out.kind = LocationPart::Kind::Floor;
-        else if (kind == "wall") out.kind = LocationPart::Kind::Wall;
-        else if (kind == "window") out.kind = LocationPart::Kind::Window;
-        else if (kind == "light") out.kind = LocationPart::Kind::Light;
-        else fail(ctx + ".kind \"" + kind + "\" is not floor, wall, window or light");
+        if (kind == "floor")
+            out.kind = LocationPart::Kind::Floor;
+        else if (kind == "wall")
+            out.kind = LocationPart::Kind::Wall;
+        else if (kind == "window")
+            out.kind = LocationPart::Kind::Window;
+        else if (kind == "light")
+            out.kind = LocationPart::Kind::Light;
+        else
+            fail(ctx + ".kind \"" + kind + "\" is not floor, wall, window or light");
         if (p.contains("outward")) out.outward = vec3(p["outward"], ctx + ".outward");
         if ((out.kind == LocationPart::Kind::Wall || out.kind == LocationPart::Kind::Window) && !out.outward)
             fail(ctx + " is a wall without \"outward\"");
@@ -169,11 +178,13 @@ LocationData read(const json& j, const std::string& file) {
     c.orbit_button = button == "left" ? 0 : button == "right" ? 1 : button == "middle" ? 2 : -1;
     if (c.orbit_button < 0) fail("camera.orbit_button \"" + button + "\" is not left, right or middle");
     if (c.distance <= 0) fail("camera.distance must be positive");
-    if (c.fov < 10 || c.fov > 90 || c.tablet_fov < 10 || c.tablet_fov > 90) fail("camera fov must be 10 to 90");
+    if (c.fov < 10 || c.fov > 90 || c.tablet_fov < 10 || c.tablet_fov > 90)
+        fail("camera fov must be 10 to 90");
     if (c.smoothing < 0 || c.smoothing > 1) fail("camera.smoothing must be 0 to 1");
     if (c.min_pitch < 1 || c.max_pitch > 89 || c.min_pitch > c.max_pitch)
         fail("camera pitch range must lie within 1 to 89");
-    if (c.pitch < c.min_pitch || c.pitch > c.max_pitch) fail("camera.pitch lies outside min_pitch..max_pitch");
+    if (c.pitch < c.min_pitch || c.pitch > c.max_pitch)
+        fail("camera.pitch lies outside min_pitch..max_pitch");
 
     const json& light = need(j, "lighting", top);
     d.lightDirection = vec3(need(light, "direction", "lighting"), "lighting.direction");
@@ -200,7 +211,8 @@ LocationData read(const json& j, const std::string& file) {
         s.face.shirt = colourAt(f, "shirt", fc);
         s.face.hair_style = str(f, "hair_style", fc);
         static const std::set<std::string> styles{"bun", "short", "long", "curly", "bald", "cat"};
-        if (!styles.count(s.face.hair_style)) fail(fc + ".hair_style \"" + s.face.hair_style + "\" is unknown");
+        if (!styles.count(s.face.hair_style))
+            fail(fc + ".hair_style \"" + s.face.hair_style + "\" is unknown");
         s.face.glasses = flag(f, "glasses", fc);
         d.speakers.push_back(std::move(s));
     }
@@ -245,8 +257,10 @@ LocationData read(const json& j, const std::string& file) {
         t.icon = str(tasks[i], "icon", ctx);
         const bool hasTarget = tasks[i].contains("target"), hasAt = tasks[i].contains("at");
         if (hasTarget == hasAt) fail(ctx + " needs exactly one of \"target\" and \"at\"");
-        if (hasTarget) t.target = str(tasks[i], "target", ctx);
-        else t.at = vec3(tasks[i]["at"], ctx + ".at");
+        if (hasTarget)
+            t.target = str(tasks[i], "target", ctx);
+        else
+            t.at = vec3(tasks[i]["at"], ctx + ".at");
         d.level_with_tasks.push_back(std::move(t));
     }
 
@@ -300,13 +314,17 @@ const LocationSpeaker* LocationData::findSpeaker(const std::string& id) const {
 
 const std::vector<std::string>& LocationFile::iconNames() {
     static const std::vector<std::string> names{
-        "broom", "sofa",  "armchair", "chair",   "table",    "rug",    "lamp", "chandelier", "shelf", "plant",
-        "flowers", "tv",  "curtains", "frame",   "fireplace", "bed",   "wardrobe", "mirror", "pool", "umbrella",
-        "lounger", "towel", "oven",   "fridge",  "sink",     "grill",  "fountain", "bench"};
+        "broom",      "sofa",  "armchair", "chair",   "table", "rug",      "lamp",
+        "chandelier", "shelf", "plant",    "flowers", "tv",    "curtains", "frame",
+        "fireplace",  "bed",   "wardrobe", "mirror",  "pool",  "umbrella", "lounger",
+        "towel",      "oven",  "fridge",   "sink",    "grill", "fountain", "bench"};
     return names;
 }
 
-std::optional<LocationData> LocationFile::parse(std::string_view text, const std::string& file, std::string& fault) {
+namespace {
+
+// The file read into data, before the content rules; a broken structure gives one fault.
+std::optional<LocationData> readFile(std::string_view text, const std::string& file, std::string& fault) {
     json j = json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
         // Find where it breaks, as a line number, for the author.
@@ -317,6 +335,8 @@ std::optional<LocationData> LocationFile::parse(std::string_view text, const std
             int line = 1 + int(std::count(text.begin(), text.begin() + long(byte), '\n'));
             fault = file + ": line " + std::to_string(line) + ": malformed JSON";
             return std::nullopt;
+        } catch (const json::exception&) {
+            // Not a syntax error but still unreadable, such as a number too large for a double.
         }
         fault = file + ": malformed JSON";
         return std::nullopt;
@@ -328,7 +348,16 @@ std::optional<LocationData> LocationFile::parse(std::string_view text, const std
         fault = file + ": " + (f.where.empty() ? "" : f.where + ": ") + f.message;
         return std::nullopt;
     }
-    std::vector<std::string> faults = check(data);
+    return data;
+}
+
+} // namespace
+
+std::optional<LocationData> LocationFile::parse(std::string_view text, const std::string& file,
+                                                std::string& fault) {
+    std::optional<LocationData> data = readFile(text, file, fault);
+    if (!data) return std::nullopt;
+    std::vector<std::string> faults = check(*data);
     if (!faults.empty()) {
         fault = faults.front();
         return std::nullopt;
@@ -336,12 +365,20 @@ std::optional<LocationData> LocationFile::parse(std::string_view text, const std
     return data;
 }
 
+std::vector<std::string> LocationFile::faults(std::string_view text, const std::string& file) {
+    std::string fault;
+    std::optional<LocationData> data = readFile(text, file, fault);
+    if (!data) return {fault};
+    return check(*data);
+}
+
 std::vector<std::string> LocationFile::check(const LocationData& d) {
     std::vector<std::string> out;
     const Story_System& s = d.story.story_level_system.front();
     const std::string loc = "location " + s.story_name;
     auto at = [&](int level, const std::string& message) {
-        out.push_back(d.file + ": " + loc + (level > 0 ? " level " + std::to_string(level) : "") + ": " + message);
+        out.push_back(d.file + ": " + loc + (level > 0 ? " level " + std::to_string(level) : "") + ": " +
+                      message);
     };
     const std::string stem = d.file.substr(d.file.rfind('/') + 1);
     if (stem != d.location + ".json") at(0, "\"location\" is \"" + d.location + "\" but the file is " + stem);
@@ -351,8 +388,9 @@ std::vector<std::string> LocationFile::check(const LocationData& d) {
         at(0, "story_name \"" + s.story_name + "\" is not a location number");
     const size_t n = s.level_system.size();
     if (n < 12 || n > 16) at(0, std::to_string(n) + " story levels; a location has 12 to 16");
-    if (s.total_levels != int(n)) at(0, "total_levels is " + std::to_string(s.total_levels) + " but there are " +
-                                            std::to_string(n) + " levels");
+    if (s.total_levels != int(n))
+        at(0, "total_levels is " + std::to_string(s.total_levels) + " but there are " + std::to_string(n) +
+                  " levels");
     if (d.level_with_tasks.size() != n)
         at(0, "level_with_tasks has " + std::to_string(d.level_with_tasks.size()) + " entries for " +
                   std::to_string(n) + " levels");
@@ -360,22 +398,25 @@ std::vector<std::string> LocationFile::check(const LocationData& d) {
     for (size_t i = 0; i < n; ++i) {
         const level_system& l = s.level_system[i];
         const int shown = l.level;
-        if (l.level != int(i) + 1) at(shown, "level number " + std::to_string(l.level) + " should be " +
-                                                 std::to_string(i + 1));
+        if (l.level != int(i) + 1)
+            at(shown, "level number " + std::to_string(l.level) + " should be " + std::to_string(i + 1));
         if (l.object_price < 1 || l.object_price > 5)
             at(shown, "price " + std::to_string(l.object_price) + " is outside 1 to 5");
         else if (l.object_price < lastPrice)
             at(shown, "price " + std::to_string(l.object_price) + " falls below the previous level's");
         lastPrice = std::max(lastPrice, l.object_price);
-        if (i == 0 && number == 1 && l.object_price > 3) at(shown, "the first cleaning costs more than 3 keys");
+        if (i == 0 && number == 1 && l.object_price > 3)
+            at(shown, "the first cleaning costs more than 3 keys");
         if (i < d.level_with_tasks.size()) {
             const LocationTask& t = d.level_with_tasks[i];
             if (t.lvl != l.level) at(shown, "its task button is for level " + std::to_string(t.lvl));
             const auto& icons = iconNames();
-            if (std::find(icons.begin(), icons.end(), t.icon) == icons.end()) at(shown, "unknown icon \"" + t.icon + "\"");
+            if (std::find(icons.begin(), icons.end(), t.icon) == icons.end())
+                at(shown, "unknown icon \"" + t.icon + "\"");
             if (!t.target.empty() && !d.findFurniture(t.target))
                 at(shown, "task target \"" + t.target + "\" is no furniture");
-            if (i == 0 && !t.target.empty()) at(shown, "the cleaning's task floats over no furniture (use \"at\")");
+            if (i == 0 && !t.target.empty())
+                at(shown, "the cleaning's task floats over no furniture (use \"at\")");
         }
         const bool reveals = std::any_of(d.furniture.begin(), d.furniture.end(),
                                          [&](const LocationFurniture& f) { return f.lvl == l.level; });
@@ -394,14 +435,17 @@ std::vector<std::string> LocationFile::check(const LocationData& d) {
             }
         }
         if (l.Contains_Dialogue != (lines > 0))
-            at(shown, l.Contains_Dialogue ? "Contains_Dialogue but no lines" : "lines but no Contains_Dialogue");
+            at(shown,
+               l.Contains_Dialogue ? "Contains_Dialogue but no lines" : "lines but no Contains_Dialogue");
         if (lines > 4) at(shown, std::to_string(lines) + " dialogue lines; at most 4");
-        if (lines > 0 && (lasts != 1 || !lastIsFinal)) at(shown, "the final line (only) must carry last_dialogue");
+        if (lines > 0 && (lasts != 1 || !lastIsFinal))
+            at(shown, "the final line (only) must carry last_dialogue");
     }
     std::set<std::string> names;
     int withVariants = 0;
     for (const LocationFurniture& f : d.furniture) {
-        if (!names.insert(f.furniture_name).second) at(0, "furniture \"" + f.furniture_name + "\" appears twice");
+        if (!names.insert(f.furniture_name).second)
+            at(0, "furniture \"" + f.furniture_name + "\" appears twice");
         if (f.lvl < 1 || f.lvl > int(n)) at(0, "furniture \"" + f.furniture_name + "\" is for no level");
         withVariants += !f.variants.empty();
     }

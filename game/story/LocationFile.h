@@ -20,6 +20,9 @@ class LocationFile {
     // result is empty and `fault` holds the line.
     static std::optional<LocationData> parse(std::string_view text, const std::string& file,
                                              std::string& fault);
+    // Every fault of a file, for the content checker: the one that stops the
+    // reading, or else every rule it breaks (empty when it is sound).
+    static std::vector<std::string> faults(std::string_view text, const std::string& file);
     // Every rule fault of parsed data (empty when it is sound).
     static std::vector<std::string> check(const LocationData& data);
 };

@@ -24,7 +24,8 @@ void OrbitCamera::start() {
 
 wn::Vec3 OrbitCamera::offsetFor(float yaw, float pitch) const {
     float y = yaw * wn::kDegToRad, p = pitch * wn::kDegToRad;
-    return {-std::sin(y) * std::cos(p) * distance_, std::sin(p) * distance_, -std::cos(y) * std::cos(p) * distance_};
+    return {-std::sin(y) * std::cos(p) * distance_, std::sin(p) * distance_,
+            -std::cos(y) * std::cos(p) * distance_};
 }
 
 void OrbitCamera::orbitBy(wn::Vec2 d) {
@@ -57,6 +58,13 @@ void OrbitCamera::lateUpdate() {
     wn::Vec3 goal = t + offsetFor(yaw_ + sweepYaw, pitch_);
     wn::Vec3 from = transform().position() - t, to = goal - t;
     if (!follow) return;
+    // Arrived: stand exactly on the goal, so a still room draws the same picture
+    // every frame and the idle main loop can stop presenting it.
+    if ((goal - transform().position()).length() < 1e-3f) {
+        transform().setPosition(goal);
+        transform().setRotation(wn::Quat::lookRotation(t - goal));
+        return;
+    }
     // Spherical interpolation of the offset: direction and length move together.
     float lf = from.length(), lt = to.length();
     wn::Vec3 df = lf > 1e-5f ? from * (1 / lf) : to, dt = lt > 1e-5f ? to * (1 / lt) : from;
@@ -64,10 +72,13 @@ void OrbitCamera::lateUpdate() {
     float angle = std::acos(cosA);
     wn::Vec3 dir;
     float s = smoothing;
-    if (angle < 1e-4f) dir = wn::Vec3::lerp(df, dt, s);
+    if (angle < 1e-4f)
+        dir = wn::Vec3::lerp(df, dt, s);
     else
-        dir = df * (std::sin((1 - s) * angle) / std::sin(angle)) + dt * (std::sin(s * angle) / std::sin(angle));
+        dir =
+            df * (std::sin((1 - s) * angle) / std::sin(angle)) + dt * (std::sin(s * angle) / std::sin(angle));
     wn::Vec3 offset = dir.normalized() * wn::lerp(lf, lt, s);
+    moving_ = (offset - to).length() > 1e-3f;
     transform().setPosition(t + offset);
     transform().setRotation(wn::Quat::lookRotation(t - transform().position()));
 }

@@ -20,6 +20,8 @@ class OrbitCamera : public wn::Component {
 
     void start() override;
     void lateUpdate() override;
+    // While the player drags or the camera has not reached its place.
+    bool wantsFrames() const override { return dragging_ || moving_; }
 
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }
@@ -32,5 +34,6 @@ class OrbitCamera : public wn::Component {
     wn::Vec3 offsetFor(float yaw, float pitch) const;
     float yaw_ = 0, pitch_ = 30, distance_ = 10;
     bool dragging_ = false;
+    bool moving_ = false;
     bool started_ = false;
 };

@@ -76,11 +76,13 @@ void Story_level_script_handler::setUpFromStore() {
 
 void Story_level_script_handler::start() {
     story_and_level_check();
-    if (!story_level_script.story_level_system.empty() && story_level_script.story_level_system.front().story_end)
+    if (!story_level_script.story_level_system.empty() &&
+        story_level_script.story_level_system.front().story_end)
         setShown(playBtn, false);
 }
 
-void Story_level_script_handler::showLine(const dynamic_actors_& block, const dynamic_dialogues_by_actors_& line) {
+void Story_level_script_handler::showLine(const dynamic_actors_& block,
+                                          const dynamic_dialogues_by_actors_& line) {
     for (size_t i = 0; i < dialogue_actors.size(); ++i) {
         setShown(dialogue_actors[i].actors, dialogue_actors[i].id == block.id);
         if (speaker_name && dialogue_actors[i].id == block.id && i < speaker_names.size())
@@ -136,7 +138,8 @@ void Story_level_script_handler::story_and_level_check() {
                 if (!shown(dialogue_panel)) {
                     setShown(level_with_tasks[j].task_object_btn, true);
                     offered_ = l.level;
-                    if (prefs.getString(Keys::tutsoff) != "tutsoff" && l.level <= 1 && gameplay_manager::manager_)
+                    if (prefs.getString(Keys::tutsoff) != "tutsoff" && l.level <= 1 &&
+                        gameplay_manager::manager_)
                         gameplay_manager::manager_->first_tutorial_panel_method(true);
                 }
                 if (money_to_buy_furniture) money_to_buy_furniture->setText(std::to_string(l.object_price));

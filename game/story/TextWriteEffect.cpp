@@ -37,9 +37,12 @@ wn::Routine TextWriteEffect::ShowDialogue() {
         }
         size_t len = 1;
         unsigned char c = static_cast<unsigned char>(DialogueText[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         dialogueTextComponent->setText(dialogueTextComponent->text + DialogueText.substr(i, len));
         i += len;
         co_await wn::endOfFrame();

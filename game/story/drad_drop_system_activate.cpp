@@ -1,5 +1,6 @@
 #include "game/story/drad_drop_system_activate.h"
 
+#include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/res/Resources.h"
@@ -87,8 +88,9 @@ void drad_drop_system_activate::btn_pressed(wn::SceneObject* button) {
         setShown(b, false);
     if (dropped_position && button) dropped_position->transform().setPosition(button->transform().position());
     if (draggable_pic) {
+        wn::RectTransform* rt = draggable_pic->rectTransform();
         wn::Vec3 p = draggable_pic->transform().localPosition();
-        draggable_pic_initial_pos = {p.x, p.y};
+        draggable_pic_initial_pos = rt ? rt->anchoredPosition : wn::Vec2{p.x, p.y};
     }
     setShown(draggable_pic, true);
     setShown(drag_drop_ui_gameobject, true);
@@ -97,18 +99,22 @@ void drad_drop_system_activate::btn_pressed(wn::SceneObject* button) {
 void drad_drop_system_activate::Drag_picture(wn::Vec2 screen) {
     if (!draggable_pic) return;
     wn::RectTransform* rt = draggable_pic->rectTransform();
-    wn::SceneObject* parent = draggable_pic->parent();
-    if (!rt || !parent) return;
-    // The picture's anchors sit at its parent's centre: place it in parent units.
-    wn::Vec2 canvasPoint = wn::UiSystem::screenToCanvas(*parent, screen);
-    wn::Vec2 parentCentre = wn::UiSystem::screenToCanvas(*parent, screenOf(*parent));
-    rt->anchoredPosition = canvasPoint - parentCentre;
+    if (!rt) return;
+    if (context().ui) context().ui->ensureLayout(*draggable_pic);
+    // Moves by what separates its centre from the pointer, in canvas units, so
+    // any anchoring of the picture works.
+    wn::Vec2 delta = wn::UiSystem::screenToCanvas(*draggable_pic, screen) -
+                     wn::UiSystem::screenToCanvas(*draggable_pic, screenOf(*draggable_pic));
+    rt->anchoredPosition = rt->anchoredPosition + delta;
 }
 
 void drad_drop_system_activate::putPictureBack() {
     if (!draggable_pic) return;
-    if (wn::RectTransform* rt = draggable_pic->rectTransform()) rt->anchoredPosition = draggable_pic_initial_pos;
-    else draggable_pic->transform().setLocalPosition({draggable_pic_initial_pos.x, draggable_pic_initial_pos.y, 0});
+    if (wn::RectTransform* rt = draggable_pic->rectTransform())
+        rt->anchoredPosition = draggable_pic_initial_pos;
+    else
+        draggable_pic->transform().setLocalPosition(
+            {draggable_pic_initial_pos.x, draggable_pic_initial_pos.y, 0});
 }
 
 void drad_drop_system_activate::Drop_pos() {
@@ -116,7 +122,9 @@ void drad_drop_system_activate::Drop_pos() {
     if (context().ui) context().ui->ensureLayout(*draggable_pic);
     wn::Vec2 a = screenOf(*draggable_pic), b = screenOf(*drop_position);
     distance = std::hypot(a.x - b.x, a.y - b.y);
-    if (distance >= kDropRadius) {
+    // The canvas conversions leave a few millionths of a pixel of noise; a
+    // drop that lands on the 100 px ring counts as on the ring.
+    if (distance >= kDropRadius - 1e-3f) {
         putPictureBack();
         return;
     }
@@ -150,7 +158,8 @@ void drad_drop_system_activate::Drop_pos() {
     if (price < 1 || price > 5) return;
     wn::Resources* res = context().resources;
     for (int k = 1; k <= price; ++k) {
-        wn::SceneObject* obj = res && Parentanimation ? res->instantiate("KeyPrefab", *Parentanimation) : nullptr;
+        wn::SceneObject* obj =
+            res && Parentanimation ? res->instantiate("KeyPrefab", *Parentanimation) : nullptr;
         keySlot(k) = obj ? obj->ref() : wn::Ref<wn::SceneObject>();
         if (obj) obj->setActive(false);
     }
@@ -217,9 +226,9 @@ void drad_drop_system_activate::update() {
         if (len > 0) {
             wn::Vec2 move = len <= step ? d : d * (step / len);
             if (wn::RectTransform* rt = moving->rectTransform())
-                rt->anchoredPosition = rt->anchoredPosition +
-                                       (wn::UiSystem::screenToCanvas(*moving, p + move) -
-                                        wn::UiSystem::screenToCanvas(*moving, p));
+                rt->anchoredPosition =
+                    rt->anchoredPosition + (wn::UiSystem::screenToCanvas(*moving, p + move) -
+                                            wn::UiSystem::screenToCanvas(*moving, p));
             p = p + move;
             len = std::hypot(target.x - p.x, target.y - p.y);
         }
@@ -241,6 +250,10 @@ void drad_drop_system_activate::update() {
     }
 }
 
+bool drad_drop_system_activate::wantsFrames() const {
+    return std::any_of(animate.begin(), animate.end(), [](bool b) { return b; });
+}
+
 bool drad_drop_system_activate::busy() const {
     return cleaning_ || std::any_of(animate.begin(), animate.end(), [](bool b) { return b; }) ||
            routineCount() > 0;
@@ -251,11 +264,13 @@ void drad_drop_system_activate::go_and_play() {
     prefs.setString(SharedPreferences::FromLevelScreen, "false");
     prefs.setString(Keys::tutsoff, "tutsoff");
     prefs.setString(Keys::Home_Save_Scene, scene().name());
-    context().scenes->loadScene("Splash");
+    std::string why;
+    if (!context().scenes->loadScene("Splash", &why)) wn::log::warning(why);
 }
 
 void drad_drop_system_activate::MovetonextLocation() {
     context().prefs->setString(SharedPreferences::MoveLocation, "true");
-    context().scenes->loadScene("Menu");
+    std::string why;
+    if (!context().scenes->loadScene("Menu", &why)) wn::log::warning(why);
     sound(SoundsNames::Sound::ButtonClick);
 }

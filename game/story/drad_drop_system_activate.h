@@ -49,6 +49,8 @@ class drad_drop_system_activate : public wn::Component {
     void start() override;
     void update() override;
     void onDestroy() override;
+    // Keys in the air move in update(), so the idle-aware loop must keep drawing.
+    bool wantsFrames() const override;
 
     void level_judge(int lvl) { level = lvl; }
     void btn_pressed(wn::SceneObject* button);

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Physics3D.h"
@@ -36,7 +37,8 @@ void gameplay_manager::update() {
     if (!cam) return;
     wn::RaycastHit hit;
     wn::Ray ray = cam->screenPointToRay(in->pointerPosition());
-    if (!wn::Physics3D::raycast(scene(), ray, std::numeric_limits<float>::infinity(), layer_collision, hit)) return;
+    if (!wn::Physics3D::raycast(scene(), ray, std::numeric_limits<float>::infinity(), layer_collision, hit))
+        return;
     wn::SceneObject* obj = hit.object();
     if (!obj) return;
     for (size_t i = 0; i < tags.size(); ++i) {
@@ -77,5 +79,6 @@ void gameplay_manager::setting_panel_close() {
 
 void gameplay_manager::Menu_scene() {
     PlayTakSound();
-    context().scenes->loadScene("Menu");
+    std::string why;
+    if (!context().scenes->loadScene("Menu", &why)) wn::log::warning(why);
 }

@@ -1,8 +1,10 @@
 #include "tools/contentcheck/ContentCheckTool.h"
 
+#include "game/story/LocationFile.h"
 #include "tools/contentcheck/CatalogueChecker.h"
 #include "tools/contentcheck/WordLists.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,10 +15,16 @@ namespace wn::contentcheck {
 namespace {
 
 constexpr const char* kUsageText =
-    "usage: contentcheck [--scowl DIR] [--blocklist FILE] [--stats] CATALOGUE.xml...\n"
+    "usage: contentcheck [--scowl DIR] [--blocklist FILE] [--stats] FILE...\n"
+    "  FILE              a level catalogue (.xml) or a story location (.json)\n"
     "  --scowl DIR       SCOWL word lists (default /usr/share/dict/scowl)\n"
     "  --blocklist FILE  words no level may use, one per line\n"
     "  --stats           print the size and shape of each catalogue\n";
+
+// Story locations are JSON; everything else is read as a level catalogue.
+bool isStoryFile(const std::string& path) {
+    return path.size() >= 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+}
 
 std::string plural(int n, const char* word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
@@ -75,15 +83,21 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
         return kUsage;
     }
 
+    // The word lists serve the catalogues only; a run over story files needs none.
     WordLists words;
     std::string error;
-    if (!words.loadScowl(scowlDir, error) || (!blocklist.empty() && !words.loadBlocklist(blocklist, error))) {
+    const bool anyCatalogue =
+        std::any_of(files.begin(), files.end(), [](const std::string& f) { return !isStoryFile(f); });
+    if (anyCatalogue && (!words.loadScowl(scowlDir, error) ||
+                         (!blocklist.empty() && !words.loadBlocklist(blocklist, error)))) {
         err << "contentcheck: " << error << "\n";
         return kUsage;
     }
 
     int status = kClean;
     int checked = 0;
+    int stories = 0;
+    int storyFaults = 0;
     Report report;
     CatalogueChecker checker(words, report);
     for (const std::string& file : files) {
@@ -93,6 +107,15 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
             status = kUsage;
             continue;
         }
+        if (isStoryFile(file)) {
+            // The game's own reader judges the file, so both apply the same rules.
+            for (const std::string& fault : LocationFile::faults(bytes, file)) {
+                out << fault << "\n";
+                ++storyFaults;
+            }
+            ++stories;
+            continue;
+        }
         std::size_t first = report.entries().size();
         CatalogueStats counts = checker.check(file, bytes);
         for (std::size_t i = first; i < report.entries().size(); ++i)
@@ -100,9 +123,12 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
         if (stats) counts.print(out, file);
         ++checked;
     }
-    out << "contentcheck: " << plural(checked, "catalogue") << ", " << plural(report.faultCount(), "fault")
-        << ", " << plural(report.warningCount(), "warning") << "\n";
-    if (status == kClean && report.faultCount() > 0) status = kFaults;
+    const int faults = report.faultCount() + storyFaults;
+    out << "contentcheck: ";
+    if (checked > 0 || stories == 0) out << plural(checked, "catalogue") << ", ";
+    if (stories > 0) out << plural(stories, "story file") << ", ";
+    out << plural(faults, "fault") << ", " << plural(report.warningCount(), "warning") << "\n";
+    if (status == kClean && faults > 0) status = kFaults;
     return status;
 }
 

@@ -4,8 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -80,6 +83,40 @@ struct DevServer::Impl {
     std::map<std::string, Fault, std::less<>> faults;
     std::map<std::string, std::string, std::less<>> documents;
     std::map<std::string, int, std::less<>> hits;
+    std::map<std::string, long, std::less<>> adAsked; // per format, for the fill share
+
+    // One creative per answer; a share f fills f of the requests, spread
+    // evenly (with 0.5, every second one), so runs repeat exactly.
+    std::string adAnswer(std::string_view format) {
+        static const char* headlines[] = {"Garden Words", "Ocean Letters", "Cozy Kitchen",
+                                          "Starlit Crosswords"};
+        static const char* bodies[] = {
+            "Grow a garden one word at a time.", "Dive for letters in a calm blue sea.",
+            "Cook up words in a warm little kitchen.", "Puzzles under a sky full of stars."};
+        static const char* colors[] = {"#2fb5a3", "#3b7dd8", "#d9573a", "#6b4fa0"};
+        std::lock_guard lock(mutex);
+        double share = 1;
+        if (auto it = options.adFill.find(format); it != options.adFill.end())
+            share = it->second;
+        else if (auto all = options.adFill.find("*"); all != options.adFill.end())
+            share = all->second;
+        long& n = adAsked[std::string(format)];
+        const bool fill = std::floor(double(n + 1) * share + 1e-9) > std::floor(double(n) * share + 1e-9);
+        const long k = n++;
+        nlohmann::json a;
+        a["fill"] = fill;
+        if (fill) {
+            nlohmann::json c;
+            c["id"] = "dev-" + std::string(format) + "-" + std::to_string(k);
+            c["headline"] = headlines[k % 4];
+            c["body"] = bodies[k % 4];
+            c["color"] = colors[k % 4];
+            if (format == "rewarded") c["seconds"] = options.rewardedSeconds;
+            if (format == "video") c["seconds"] = options.videoSeconds;
+            a["creative"] = std::move(c);
+        }
+        return a.dump();
+    }
 
     explicit Impl(Options o) : options(std::move(o)) {}
 
@@ -151,6 +188,19 @@ struct DevServer::Impl {
                 return true;
             }
         }
+        if (path.rfind(adServerPrefix, 0) == 0) {
+            const std::string_view format = std::string_view(path).substr(adServerPrefix.size());
+            if (std::find(adFormats.begin(), adFormats.end(), format) == adFormats.end()) return false;
+            int latency;
+            {
+                std::lock_guard lock(mutex);
+                latency = options.adLatencyMs;
+            }
+            delay(latency);
+            body = adAnswer(format);
+            type = "application/json";
+            return true;
+        }
         if (path == lookupPath || path == "/json") {
             nlohmann::json answer;
             std::lock_guard lock(mutex);
@@ -180,6 +230,14 @@ struct DevServer::Impl {
                 res.set_content(error + "\n", "text/plain");
                 return;
             }
+        } else if (what == "ad-fill") {
+            if (!owner.setAdFill(req.body, &error)) {
+                res.status = 400;
+                res.set_content(error + "\n", "text/plain");
+                return;
+            }
+        } else if (what == "ad-latency") {
+            owner.setAdLatency(std::atoi(req.body.c_str()));
         } else if (what == "clear") {
             owner.clearFaults();
         } else if (what == "country") {
@@ -188,7 +246,8 @@ struct DevServer::Impl {
             owner.setLookupStatus(req.body);
         } else {
             res.status = 404;
-            res.set_content("Control commands: fault, clear, country, lookup-status\n", "text/plain");
+            res.set_content("Control commands: fault, clear, country, lookup-status, ad-fill, ad-latency\n",
+                            "text/plain");
             return;
         }
         res.set_content("ok\n", "text/plain");
@@ -298,6 +357,39 @@ bool DevServer::addFault(std::string_view pathAndFault, std::string* error) {
 void DevServer::clearFaults() {
     std::lock_guard lock(impl_->mutex);
     impl_->faults.clear();
+}
+
+bool DevServer::setAdFill(std::string_view formatAndShare, std::string* error) {
+    const size_t eq = formatAndShare.find('=');
+    const std::string format(formatAndShare.substr(0, eq));
+    const bool known =
+        format == "*" || std::find(adFormats.begin(), adFormats.end(), format) != adFormats.end();
+    double share = -1;
+    if (eq != std::string_view::npos) {
+        const std::string v(formatAndShare.substr(eq + 1));
+        char* end = nullptr;
+        share = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end) share = -1;
+    }
+    if (!known || share < 0 || share > 1) {
+        if (error)
+            *error =
+                "\"" + std::string(formatAndShare) +
+                "\": an ad fill is FORMAT=SHARE, FORMAT one of interstitial, video, rewarded, banner or *, "
+                "SHARE from 0 to 1";
+        return false;
+    }
+    std::lock_guard lock(impl_->mutex);
+    impl_->options.adFill[format] = share;
+    if (format == "*")
+        for (auto f : adFormats)
+            impl_->options.adFill.erase(std::string(f));
+    return true;
+}
+
+void DevServer::setAdLatency(int ms) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->options.adLatencyMs = std::max(0, ms);
 }
 
 void DevServer::setCountry(std::string code) {

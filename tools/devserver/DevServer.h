@@ -8,7 +8,9 @@
 // by the server's own address, so one folder works on any port.
 #include "tools/devserver/Fault.h"
 
+#include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +25,18 @@ class DevServer {
         std::string country = "DE"; // geolocation answer; empty leaves "countryCode" out
         std::string lookupStatus = "success";
         int threads = 32; // requests served at once (delayed ones each hold one)
+        // The ad server (/adserver/FORMAT): the share of requests filled per
+        // format (0..1; formats not listed are always filled), a delay before
+        // every answer, and the videos' running times.
+        std::map<std::string, double, std::less<>> adFill;
+        int adLatencyMs = 0;
+        double rewardedSeconds = 6;
+        double videoSeconds = 15;
     };
+
+    static constexpr std::string_view adServerPrefix = "/adserver/";
+    static constexpr std::array<std::string_view, 4> adFormats = {"interstitial", "video", "rewarded",
+                                                                  "banner"};
 
     static constexpr std::string_view serverToken = "{{server}}";
     static constexpr std::string_view lookupPath = "/json/";
@@ -49,6 +62,10 @@ class DevServer {
     // "PATH=FAULT", as the command line and the control endpoint take it.
     bool addFault(std::string_view pathAndFault, std::string* error = nullptr);
     void clearFaults();
+
+    // "FORMAT=SHARE" (FORMAT one of adFormats or * for all), as the command line takes it.
+    bool setAdFill(std::string_view formatAndShare, std::string* error = nullptr);
+    void setAdLatency(int ms);
 
     void setCountry(std::string code);
     void setLookupStatus(std::string status);

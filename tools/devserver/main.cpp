@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <pthread.h>
 #include <string>
@@ -13,6 +14,8 @@ namespace {
 
 const char* kUsage =
     "Usage: devserver [--root DIR] [--port N] [--country CC] [--lookup-status WORD] [--fault PATH=FAULT]...\n"
+    "                 [--ad-fill FORMAT=SHARE]... [--ad-latency MS] [--ad-rewarded-seconds S] "
+    "[--ad-video-seconds S]\n"
     "\n"
     "Serves DIR (default: the repository's content/remote) on http://127.0.0.1:N (default 8765).\n"
     "\"{{server}}\" in text documents becomes the server's address. /json/ answers the IP\n"
@@ -26,8 +29,15 @@ const char* kUsage =
     "  reset           drop the connection with a TCP reset\n"
     "  e.g. --fault /info.plist=delay:6000   --fault '*=delay:5000'\n"
     "\n"
+    "Ad server: /adserver/FORMAT (interstitial, video, rewarded, banner) answers the sandbox ad\n"
+    "networks with one test creative or no fill. --ad-fill FORMAT=SHARE fills that share of the\n"
+    "requests (0 none, 0.5 every second, 1 all, the default; FORMAT * for all), --ad-latency MS\n"
+    "delays every answer, --ad-rewarded-seconds (default 6) and --ad-video-seconds (default 15) set\n"
+    "the videos' length. Faults work on these paths too (--fault /adserver/rewarded=status:500).\n"
+    "\n"
     "While running: curl -d 'PATH=FAULT' http://127.0.0.1:N/_control/fault, .../_control/clear,\n"
-    "  curl -d IN .../_control/country, curl -d fail .../_control/lookup-status\n";
+    "  curl -d IN .../_control/country, curl -d fail .../_control/lookup-status,\n"
+    "  curl -d video=0 .../_control/ad-fill, curl -d 2000 .../_control/ad-latency\n";
 
 } // namespace
 
@@ -36,6 +46,7 @@ int main(int argc, char** argv) {
     options.root = DEVSERVER_DEFAULT_ROOT;
     options.port = 8765;
     std::vector<std::string> faults;
+    std::vector<std::string> adFills;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -67,6 +78,24 @@ int main(int argc, char** argv) {
         } else if (a == "--lookup-status") {
             if (!(v = value("a status word"))) return 2;
             options.lookupStatus = *v;
+        } else if (a == "--ad-fill") {
+            if (!(v = value("FORMAT=SHARE"))) return 2;
+            adFills.push_back(*v);
+        } else if (a == "--ad-latency" || a == "--ad-rewarded-seconds" || a == "--ad-video-seconds") {
+            if (!(v = value("a number"))) return 2;
+            char* end = nullptr;
+            const double n = std::strtod(v->c_str(), &end);
+            if (v->empty() || *end || n < 0 || (a != "--ad-latency" && (n < 1 || n > 120))) {
+                std::cerr << "devserver: " << a << " needs a number"
+                          << (a == "--ad-latency" ? " of milliseconds" : " of seconds from 1 to 120") << "\n";
+                return 2;
+            }
+            if (a == "--ad-latency")
+                options.adLatencyMs = int(n);
+            else if (a == "--ad-rewarded-seconds")
+                options.rewardedSeconds = n;
+            else
+                options.videoSeconds = n;
         } else if (a == "--fault") {
             if (!(v = value("PATH=FAULT"))) return 2;
             faults.push_back(*v);
@@ -88,6 +117,13 @@ int main(int argc, char** argv) {
         std::string error;
         if (!server.addFault(f, &error)) {
             std::cerr << "devserver: " << error << "\n";
+            return 2;
+        }
+    }
+    for (const std::string& f : adFills) {
+        std::string why;
+        if (!server.setAdFill(f, &why)) {
+            std::cerr << "devserver: " << why << "\n";
             return 2;
         }
     }

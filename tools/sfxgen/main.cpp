@@ -1,7 +1,8 @@
-// sfxgen: renders every named sound of the game, the rising letter series and
-// the two sound tables.
+// sfxgen: renders every sound the sound tables name (music.json and sfx.json,
+// edited by hand; read from --tables, by default the output folder) and the
+// rising letter series.
 //
-//   sfxgen [--out DIR] [--seed N] [--only NAME]... [--letter-series N] [--list]
+//   sfxgen [--out DIR] [--tables DIR] [--seed N] [--only NAME]... [--letter-series N] [--list]
 #include "tools/sfxgen/EffectBank.h"
 #include "tools/sfxgen/MusicComposer.h"
 #include "tools/sfxgen/OggWriter.h"
@@ -22,8 +23,8 @@ constexpr uint64_t kDefaultSeed = 20240611;
 constexpr float kMusicQuality = 0.45f;
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: sfxgen [--out DIR] [--seed N] [--only NAME]... [--letter-series N] [--list]\n");
+    std::fprintf(stderr, "usage: sfxgen [--out DIR] [--tables DIR] [--seed N] [--only NAME]... "
+                         "[--letter-series N] [--list]\n");
 }
 
 void report(const std::string& file, const sfx::StereoBuffer& b) {
@@ -48,23 +49,30 @@ bool writeWav(const std::string& dir, const std::string& name, const sfx::Stereo
 
 int main(int argc, char** argv) {
     std::string out = "content/sounds";
+    std::string tables;
     uint64_t seed = kDefaultSeed;
     int letterSeries = 8;
     std::set<std::string> only;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--out" || a == "--seed" || a == "--only" || a == "--letter-series") {
+        if (a == "--out" || a == "--tables" || a == "--seed" || a == "--only" || a == "--letter-series") {
             const char* v = value();
             if (!v) {
                 usage();
                 return 2;
             }
             if (a == "--out") out = v;
+            if (a == "--tables") tables = v;
             if (a == "--seed") seed = std::strtoull(v, nullptr, 10);
             if (a == "--only") only.insert(v);
             if (a == "--letter-series") letterSeries = std::atoi(v);
         } else if (a == "--list") {
+            std::string error;
+            if (!sfx::SoundCatalog::load(tables.empty() ? out : tables, error)) {
+                std::fprintf(stderr, "sfxgen: %s\n", error.c_str());
+                return 1;
+            }
             for (const auto& e : sfx::SoundCatalog::all())
                 std::printf("%2d %-28s %s\n", e.id, e.name.c_str(), sfx::SoundCatalog::clipFile(e).c_str());
             return 0;
@@ -72,6 +80,10 @@ int main(int argc, char** argv) {
             usage();
             return 2;
         }
+    }
+    if (std::string error; !sfx::SoundCatalog::load(tables.empty() ? out : tables, error)) {
+        std::fprintf(stderr, "sfxgen: %s\n", error.c_str());
+        return 1;
     }
     for (const std::string& n : only)
         if (!sfx::SoundCatalog::find(n)) {
@@ -110,7 +122,7 @@ int main(int argc, char** argv) {
                 ok = false;
                 continue;
             }
-            ok = writeWav(out, e.name, b, rng) && ok;
+            ok = writeWav(out, std::filesystem::path(e.clip).stem().string(), b, rng) && ok;
         }
     }
     // letterSelected_1.wav ... : the same pluck one scale step higher per letter.
@@ -120,11 +132,5 @@ int main(int argc, char** argv) {
             sfx::Rng rng = sfx::Rng::forName(seed, name);
             ok = writeWav(out, name, sfx::EffectBank::letterStep(rng, step), rng) && ok;
         }
-
-    std::string error;
-    if (!sfx::SoundCatalog::writeTables(out, error)) {
-        std::fprintf(stderr, "sfxgen: %s\n", error.c_str());
-        ok = false;
-    }
     return ok ? 0 : 1;
 }

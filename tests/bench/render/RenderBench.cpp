@@ -1,6 +1,7 @@
 // Frame costs of the software renderer at the game's reference size (1080 x 1920):
 // the drawing the UI asks of it (panels, labels), the room pass and particles.
-#include "engine/platform/Log.h"
+#include "engine//platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshDrawer.h"
@@ -59,7 +60,7 @@ BENCHMARK(BM_Panels2000)->Unit(benchmark::kMillisecond);
 void BM_TextLabels300(benchmark::State& state) {
     log::setEchoToStderr(false);
     auto r = Renderer::createSoftware(1080, 1920);
-    FontCache fonts(*r);
+    FontCache fonts(*r, Platform::defaultContentDir("wordnest").string());
     Font* font = fonts.get("Quicksand-Bold", 36);
     if (!font) {
         state.SkipWithError("fonts missing: build the wordnest_content target");
@@ -86,7 +87,7 @@ BENCHMARK(BM_TextLabels300)->Unit(benchmark::kMillisecond);
 void BM_WrappedLayout300(benchmark::State& state) {
     log::setEchoToStderr(false);
     auto r = Renderer::createSoftware(64, 64);
-    FontCache fonts(*r);
+    FontCache fonts(*r, Platform::defaultContentDir("wordnest").string());
     Font* font = fonts.get("Quicksand-Regular", 30);
     if (!font) {
         state.SkipWithError("fonts missing: build the wordnest_content target");

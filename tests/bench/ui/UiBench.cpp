@@ -3,7 +3,8 @@
 // by a grid and drawn into the software renderer. The layout phase, the draw
 // pass and a full frame of both are measured apart; a second screen puts the
 // same tiles in a long scroll list, where most of them are clipped away.
-#include "engine/platform/Log.h"
+#include "engine//platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -37,7 +38,7 @@ struct UiWorld {
         ctx.screenWidth = 1080;
         ctx.screenHeight = 1920;
         renderer = Renderer::createSoftware(1080, 1920);
-        fonts = std::make_unique<FontCache>(*renderer);
+        fonts = std::make_unique<FontCache>(*renderer, Platform::defaultContentDir("wordnest").string());
         textures = std::make_unique<TextureCache>(*renderer);
         ctx.renderer = renderer.get();
         ctx.fonts = fonts.get();

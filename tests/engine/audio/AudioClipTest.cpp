@@ -89,6 +89,11 @@ TEST(AudioClip, LoadsFilesNamedAfterTheirStem) {
     EXPECT_EQ(ogg->name(), "theme");
     EXPECT_EQ(ogg->channels(), 1);
     EXPECT_DOUBLE_EQ(ogg->duration(), 1.0);
+    // Music is only probed at load: the device streams it, the silent back-end needs its length.
+    EXPECT_TRUE(ogg->streamed());
+    EXPECT_FALSE(ogg->isDecoded());
+    EXPECT_EQ(ogg->samples().size(), 22050u); // whoever asks for samples still gets them
+    EXPECT_TRUE(ogg->isDecoded());
 }
 
 TEST(AudioClip, BadFilesGiveANullClipAndSaySoInTheLog) {

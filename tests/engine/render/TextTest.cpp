@@ -1,5 +1,6 @@
 #include "PixelTestSupport.h"
-#include "engine/platform/Log.h"
+#include "engine//platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextPainter.h"
@@ -40,7 +41,7 @@ class TextTest : public ::testing::Test {
         log::setEchoToStderr(false);
         r = test::makeRenderer(256, 128);
         ASSERT_NE(r, nullptr);
-        fonts = std::make_unique<FontCache>(*r);
+        fonts = std::make_unique<FontCache>(*r, Platform::defaultContentDir("wordnest").string());
         font = fonts->get("Quicksand-Bold", 32);
         ASSERT_NE(font, nullptr) << "fonts are laid out by the wordnest_content target";
         r->beginFrame(Color::black());
@@ -299,7 +300,7 @@ TEST(GlyphAtlasTest, OpensPagesWhenFullAndRefusesOversizedGlyphs) {
     log::setEchoToStderr(false);
     auto r = test::makeRenderer(64, 64);
     {
-        FontCache small(*r, WORDNEST_CONTENT_DIR, 64);
+        FontCache small(*r, Platform::defaultContentDir("wordnest").string(), 64);
         Font* f = small.get("Quicksand-Bold", 24);
         ASSERT_NE(f, nullptr);
         std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";

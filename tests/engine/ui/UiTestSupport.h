@@ -2,8 +2,9 @@
 // A headless UI world for tests: one scene with a canvas, the UI system, the
 // input path the app uses, and (for pixel checks) a software renderer with the
 // shipped fonts.
-#include "engine/input/Input.h"
+#include "engine//input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -32,7 +33,7 @@ class UiFixture : public ::testing::Test {
             renderer = Renderer::createSoftware(w, h);
             ASSERT_NE(renderer, nullptr);
             ctx.renderer = renderer.get();
-            fonts = std::make_unique<FontCache>(*renderer);
+            fonts = std::make_unique<FontCache>(*renderer, Platform::defaultContentDir("wordnest").string());
             textures = std::make_unique<TextureCache>(*renderer);
             ctx.fonts = fonts.get();
             ctx.textures = textures.get();

@@ -130,6 +130,30 @@ TEST_F(LevelsParserTest, OneLiveParserSurvivesLoadsAndCopiesLeaveTheSelectionAlo
     EXPECT_EQ(lists.offeredLetters, (Items{"c", "a", "r"}));
 }
 
+TEST_F(LevelsParserTest, EachCatalogueIsParsedOncePerModeAcrossLevelStarts) {
+    LevelsParser* live = loadScene("MainScene");
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->cataloguesParsed(), 1);
+    LevelLists lists;
+    std::vector<Items> letters;
+    for (int start = 0; start < 2; ++start) {
+        loadScene("Level");
+        prefs.setInt("LastUnlockedLevel", start);
+        live->SetLevelParameters(lists);
+        letters.push_back(lists.offeredLetters);
+    }
+    // Progress still moves the level each start, without reading the file again.
+    EXPECT_EQ(live->cataloguesParsed(), 1);
+    EXPECT_FALSE(letters[1].empty());
+    EXPECT_NE(letters[0], letters[1]);
+    prefs.setString("FromLevelScreen", "true");
+    live->SetLevelParameters(lists);
+    EXPECT_EQ(live->catalogueName(), "WordSearch 2");
+    EXPECT_EQ(live->cataloguesParsed(), 2);
+    live->SetLevelParameters(lists);
+    EXPECT_EQ(live->cataloguesParsed(), 2);
+}
+
 TEST_F(LevelsParserTest, FillsEveryListInDocumentOrder) {
     LevelsParser* parser = loadScene("Level");
     LevelLists lists;
@@ -219,6 +243,10 @@ TEST_F(LevelsParserTest, MalformedContentLogsTheAddressAndLeavesTheLevelEmpty) {
         parser->CheckIfLastLevelWasFinished(lists);
         parser->IncrementLastSelectedLevel();
         EXPECT_EQ(parser->levelNumberOf(9, 9, 9), 0);
+        // A catalogue is read once per run, so each broken file gets a fresh run.
+        scenes.reset();
+        scenes = std::make_unique<wn::SceneManager>(ctx);
+        ctx.scenes = scenes.get();
     }
 }
 

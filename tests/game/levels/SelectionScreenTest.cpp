@@ -290,9 +290,11 @@ TEST_F(SelectionScreen, LockedWorldTabDoesNothingAndAnOpenWorldListsItsLevels) {
         const char* playSprite;
     };
     const Tile tiles[] = {
-        {"Level1", "Level 1", 1.0f, MainSceneIcons::replay}, // finished: replay
-        {"Level2", "Level 2", 1.0f, MainSceneIcons::play},   // the next level
-        {"Level3", "Level 3", 0.3f, MainSceneIcons::play},   // locked
+        // Orchard follows Meadow's three levels: its tiles carry the numbers
+        // the level screen shows, counted across worlds.
+        {"Level1", "Level 4", 1.0f, MainSceneIcons::replay}, // finished: replay
+        {"Level2", "Level 5", 1.0f, MainSceneIcons::play},   // the next level
+        {"Level3", "Level 6", 0.3f, MainSceneIcons::play},   // locked
     };
     for (const Tile& t : tiles) {
         SCOPED_TRACE(t.name);

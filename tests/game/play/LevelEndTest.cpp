@@ -205,7 +205,8 @@ TEST_F(LevelEndFixture, HomeDropsTheAbandonedLevelsExtraWordsFromTheJar) {
         const char* homeSaveScene;
         const char* expectedScene; // "" : "Menu" is missing, so the level stays
     };
-    const Case cases[] = {{"Home", ""}, {"MainScene", "MainScene"}};
+    // Home leads to "Menu" whoever entered the level; this fixture has no "Menu".
+    const Case cases[] = {{"Home", ""}, {"MainScene", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.homeSaveScene);
         prefs().deleteAll();
@@ -228,6 +229,7 @@ TEST_F(LevelEndFixture, HomeDropsTheAbandonedLevelsExtraWordsFromTheJar) {
         } else {
             EXPECT_EQ(sceneName(), "Level");
             EXPECT_TRUE(cap.contains("Can't load scene"));
+            EXPECT_TRUE(cap.contains("Menu"));
         }
     }
 }

@@ -109,12 +109,12 @@ SoundManager& buildManager(wn::Scene& s) {
     auto& root = s.createObject("SoundManager");
     auto& sm = root.addComponent<SoundManager>();
     auto clip = s.context().audio->loadClip(
-        (std::filesystem::path(WORDNEST_CONTENT_DIR) / "sounds/ButtonClick.wav").string());
+        (wn::Platform::defaultContentDir("wordnest") / "sounds/ButtonClick.wav").string());
     sm.buttonClick = &root.addChild("ButtonClick").addComponent<wn::AudioSource>();
     sm.buttonClick->setClip(clip);
     sm.gameplayMusic = &root.addChild("Gameplay").addComponent<wn::AudioSource>();
     sm.gameplayMusic->setClip(s.context().audio->loadClip(
-        (std::filesystem::path(WORDNEST_CONTENT_DIR) / "sounds/Rodozirer.ogg").string()));
+        (wn::Platform::defaultContentDir("wordnest") / "sounds/Rodozirer.ogg").string()));
     root.addChild("Nested").addChild("Deeper").addComponent<wn::AudioSource>();
     return sm;
 }

@@ -1,5 +1,6 @@
 // The start-up font check names exactly the files that are missing, empty or
 // unreadable, with their paths.
+#include "engine/platform/Platform.h"
 #include "game/shell/GameFonts.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(GameFonts, NamesEveryMissingOrEmptyFile) {
 }
 
 TEST(GameFonts, TheBuiltContentFolderHasThemAll) {
-    EXPECT_TRUE(GameFonts::missing(WORDNEST_CONTENT_DIR).empty());
+    EXPECT_TRUE(GameFonts::missing(wn::Platform::defaultContentDir("wordnest")).empty());
 }
 
 } // namespace

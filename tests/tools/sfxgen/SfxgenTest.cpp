@@ -37,12 +37,13 @@ class SfxgenRun : public ::testing::Test {
     // Renders the named sounds with a seed into a sub-folder; returns the exit code.
     int run(const std::string& sub, const std::string& seed, const std::vector<std::string>& only) {
         std::string cmd = std::string("'") + SFXGEN_EXE + "' --letter-series 0 --seed " + seed + " --out '" +
-                          (dir_ / sub).string() + "'";
+                          (dir_ / sub).string() + "' --tables '" + committed().string() + "'";
         for (const auto& n : only)
             cmd += " --only " + n;
         cmd += " > /dev/null";
         return std::system(cmd.c_str());
     }
+    static fs::path committed() { return fs::path(WORDNEST_SOURCE_DIR) / "content" / "sounds"; }
     fs::path dir_;
 };
 
@@ -60,14 +61,16 @@ TEST_F(SfxgenRun, SameSeedSameBytesOtherSeedOtherSound) {
     }
 }
 
-TEST_F(SfxgenRun, WritesTheCommittedTablesAndRefusesUnknownNames) {
+TEST_F(SfxgenRun, RendersWhatTheTablesNameAndRefusesUnknownNames) {
+    // The tables are the input: the clip they name is written, the tables are not.
     ASSERT_EQ(run("t", "1", {"ButtonClick"}), 0);
-    const fs::path committed = fs::path(WORDNEST_SOURCE_DIR) / "content" / "sounds";
-    for (const char* table : {"sfx.json", "music.json"}) {
-        SCOPED_TRACE(table);
-        EXPECT_EQ(readFile(dir_ / "t" / table), readFile(committed / table));
-    }
+    EXPECT_GT(readFile(dir_ / "t" / "ButtonClick.wav").size(), 44u);
+    EXPECT_FALSE(fs::exists(dir_ / "t" / "sfx.json"));
     EXPECT_NE(run("u", "1", {"NoSuchSound"}), 0);
+    // No tables where it is told to look: refused.
+    const std::string cmd =
+        std::string("'") + SFXGEN_EXE + "' --out '" + (dir_ / "v").string() + "' > /dev/null 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
 }
 
 TEST(MusicNotation, NoteNames) {

@@ -1,6 +1,8 @@
-// The committed sounds and tables: every one of the game's sound names has a
-// table entry and a file that decodes, nothing clips, effects start and end at
-// silence and the music loops turn round without a click.
+// The committed sounds and tables: every sound the tables name (the tables
+// are the one list of sound names) has a well-formed entry and a file that decodes, nothing clips, effects
+// start and end at silence and the music loops turn round without a click.
+#include "tools/sfxgen/SoundCatalog.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
@@ -19,37 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sound enumeration, in order: 0..2 are music, the rest effects.
-const char* const kSoundNames[] = {
-    "MainMenu",
-    "Game1",
-    "Rodozirer",
-    "ButtonClick",
-    "PlaySoundbtnGame1",
-    "PaintButtonSound",
-    "TaskCompletion",
-    "storyContinue",
-    "EnterBtnSound",
-    "DialogueNext",
-    "key1",
-    "key2",
-    "key3",
-    "showPopup",
-    "hidePopup",
-    "shopItemBought",
-    "loadingArrive",
-    "loadingDepart",
-    "letterSelected",
-    "wordSolved",
-    "wrongWord",
-    "bonuscoin",
-    "hint",
-    "shuffle",
-    "claimExtraCoins",
-    "levelFinished",
-    "CoinsCollectLevelComplete",
-};
-constexpr int kMusicCount = 3;
 // -1 dBFS in 16-bit steps.
 const int kPeakLimit = int(32767 * std::pow(10.0, -1.0 / 20.0));
 
@@ -116,27 +87,34 @@ nlohmann::json readJson(const fs::path& path) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
+// The tables, read the way sfxgen reads them.
+const std::vector<sfx::SoundEntry>& catalog() {
+    static const bool loaded = [] {
+        std::string error;
+        const bool ok = sfx::SoundCatalog::load(soundsDir().string(), error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }();
+    (void)loaded;
+    return sfx::SoundCatalog::all();
+}
+
 TEST(SoundContent, EveryNameHasItsTableEntryAndFile) {
+    ASSERT_FALSE(catalog().empty());
     const nlohmann::json music = readJson(soundsDir() / "music.json");
     const nlohmann::json sfx = readJson(soundsDir() / "sfx.json");
-    ASSERT_TRUE(music.is_object() && music["AllSounds"].is_array()) << "music.json";
-    ASSERT_TRUE(sfx.is_object() && sfx["AllSounds"].is_array()) << "sfx.json";
-    ASSERT_EQ(music["AllSounds"].size(), size_t(kMusicCount));
-    ASSERT_EQ(sfx["AllSounds"].size(), std::size(kSoundNames) - kMusicCount);
-
-    for (size_t id = 0; id < std::size(kSoundNames); ++id) {
-        SCOPED_TRACE(kSoundNames[id]);
-        const bool isMusic = id < size_t(kMusicCount);
-        // Tables list their names in enumeration order.
-        const nlohmann::json& e = isMusic ? music["AllSounds"][id] : sfx["AllSounds"][id - kMusicCount];
-        EXPECT_EQ(e.value("sName", ""), kSoundNames[id]);
-        EXPECT_EQ(e.value("loop", !isMusic), isMusic);
-        const double volume = e.value("voulme", -1.0);
-        EXPECT_GT(volume, 0.0);
-        EXPECT_LE(volume, 1.0);
-        const std::string clip = e.value("clip", "");
-        EXPECT_EQ(clip, std::string(kSoundNames[id]) + (isMusic ? ".ogg" : ".wav"));
-        EXPECT_TRUE(fs::is_regular_file(soundsDir() / clip)) << clip;
+    for (const sfx::SoundEntry& e : catalog()) {
+        SCOPED_TRACE(e.name);
+        // Music loops, effects play once.
+        const nlohmann::json& table = e.music ? music["AllSounds"] : sfx["AllSounds"];
+        const auto it = std::find_if(table.begin(), table.end(),
+                                     [&](const nlohmann::json& j) { return j.value("sName", "") == e.name; });
+        ASSERT_NE(it, table.end());
+        EXPECT_EQ(it->value("loop", !e.music), e.music);
+        EXPECT_GT(e.volume, 0.0);
+        EXPECT_LE(e.volume, 1.0);
+        EXPECT_EQ(e.clip, e.name + (e.music ? ".ogg" : ".wav"));
+        EXPECT_TRUE(fs::is_regular_file(soundsDir() / e.clip)) << e.clip;
     }
 }
 
@@ -144,7 +122,8 @@ TEST(SoundContent, EffectsAreShortCleanWavs) {
     std::vector<fs::path> wavs;
     for (const auto& f : fs::directory_iterator(soundsDir()))
         if (f.path().extension() == ".wav") wavs.push_back(f.path());
-    ASSERT_GE(wavs.size(), std::size(kSoundNames) - kMusicCount);
+    ASSERT_GE(wavs.size(), size_t(std::count_if(catalog().begin(), catalog().end(),
+                                                [](const sfx::SoundEntry& e) { return !e.music; })));
     for (const fs::path& path : wavs) {
         SCOPED_TRACE(path.filename().string());
         Pcm pcm;
@@ -167,10 +146,11 @@ TEST(SoundContent, EffectsAreShortCleanWavs) {
 // the signal: no bigger than the steps right beside the seam (a loop may well
 // start on a note) or than the file's usual steps. A click stands out of both.
 TEST(SoundContent, MusicLoopsAreLongAndTurnRoundSmoothly) {
-    for (int id = 0; id < kMusicCount; ++id) {
-        SCOPED_TRACE(kSoundNames[id]);
+    for (const sfx::SoundEntry& e : catalog()) {
+        if (!e.music) continue;
+        SCOPED_TRACE(e.name);
         Pcm pcm;
-        ASSERT_TRUE(loadOgg(soundsDir() / (std::string(kSoundNames[id]) + ".ogg"), pcm));
+        ASSERT_TRUE(loadOgg(soundsDir() / e.clip, pcm));
         EXPECT_EQ(pcm.rate, 44100);
         ASSERT_GE(pcm.channels, 1);
         EXPECT_GE(double(pcm.frames()) / pcm.rate, 30.0);

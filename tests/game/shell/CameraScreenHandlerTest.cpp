@@ -1,5 +1,5 @@
 // Device classes by screen aspect.
-#include "game/play/CameraScreenHandler.h"
+#include "game/shell/CameraScreenHandler.h"
 
 #include "engine/platform/Log.h"
 

@@ -1,4 +1,4 @@
-#include "game/play/CameraScreenHandler.h"
+#include "game/shell/CameraScreenHandler.h"
 
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"

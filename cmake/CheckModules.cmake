@@ -1,0 +1,88 @@
+# The module-boundary check, run by the test command:
+#   cmake -DSOURCE_DIR=... -DDEPS_FILE=... -P cmake/CheckModules.cmake
+#
+# Each folder engine/NAME and game/NAME is one module. A source of a module may
+# include its own headers and the public headers of the modules it declares it
+# uses (the DEPS of wordnest_module, followed through), and nothing else:
+# - engine/ never includes game/;
+# - no module includes a module it does not depend on;
+# - no module includes another module's internals: its .cpp files, headers
+#   named *Internal.h, or anything under a detail/ folder.
+# Every fault is printed as FILE:LINE with the reason; any fault fails.
+cmake_minimum_required(VERSION 3.19)
+
+file(STRINGS ${DEPS_FILE} entries)
+set(modules "")
+foreach(e ${entries})
+  string(REGEX MATCH "^([^=]+)=(.*)$" _ "${e}")
+  set(name ${CMAKE_MATCH_1})
+  string(REPLACE "," ";" deps "${CMAKE_MATCH_2}")
+  list(APPEND modules ${name})
+  set(direct_${name} ${deps})
+endforeach()
+
+# Everything each module may reach, itself included.
+foreach(m ${modules})
+  set(reach ${m})
+  set(todo ${direct_${m}})
+  while(todo)
+    list(POP_FRONT todo d)
+    if(NOT d IN_LIST reach)
+      list(APPEND reach ${d})
+      list(APPEND todo ${direct_${d}})
+    endif()
+  endwhile()
+  set(reach_${m} ${reach})
+endforeach()
+
+set(faults 0)
+foreach(layer engine game)
+  file(GLOB mod_dirs LIST_DIRECTORIES true ${SOURCE_DIR}/${layer}/*)
+  foreach(dir ${mod_dirs})
+    if(NOT IS_DIRECTORY ${dir})
+      continue()
+    endif()
+    get_filename_component(mod ${dir} NAME)
+    set(self ${layer}_${mod})
+    if(NOT self IN_LIST modules)
+      continue()
+    endif()
+    file(GLOB_RECURSE srcs ${dir}/*.cpp ${dir}/*.h)
+    foreach(src ${srcs})
+      file(RELATIVE_PATH rel ${SOURCE_DIR} ${src})
+      file(STRINGS ${src} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      foreach(line ${lines})
+        string(REGEX MATCH "\"([^\"]+)\"" _ "${line}")
+        set(inc ${CMAKE_MATCH_1})
+        if(NOT inc MATCHES "^(engine|game)/([^/]+)/(.+)$")
+          continue()
+        endif()
+        set(to_layer ${CMAKE_MATCH_1})
+        set(to ${CMAKE_MATCH_1}_${CMAKE_MATCH_2})
+        set(rest ${CMAKE_MATCH_3})
+        if(to STREQUAL self)
+          continue()
+        endif()
+        set(why "")
+        if(layer STREQUAL "engine" AND to_layer STREQUAL "game")
+          set(why "the engine must not include the game")
+        elseif(NOT to IN_LIST reach_${self})
+          set(why "${self} does not depend on ${to} (add it to DEPS or go through a module it uses)")
+        elseif(rest MATCHES "\\.cpp$" OR rest MATCHES "(^|/)detail/" OR rest MATCHES "Internal\\.h$")
+          set(why "${inc} is internal to ${to}")
+        elseif(NOT EXISTS ${SOURCE_DIR}/${inc})
+          set(why "${inc} does not exist")
+        endif()
+        if(why)
+          message("${rel}: includes \"${inc}\": ${why}")
+          math(EXPR faults "${faults} + 1")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults GREATER 0)
+  message(FATAL_ERROR "module boundaries: ${faults} fault(s)")
+endif()
+message("module boundaries: every include stays within its module's dependencies")

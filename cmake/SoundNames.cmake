@@ -1,0 +1,31 @@
+# The game's sound enumeration comes from the sound tables, the one list of
+# sound names: content/sounds/music.json then sfx.json, in order. This writes
+# OUT with one WN_SOUND(name) line per entry, read by game/shell/SoundsNames.h,
+# and reconfigures whenever a table changes. A name that is not an identifier,
+# or appears twice, stops the configuration with the file and entry.
+function(wordnest_generate_sound_names out)
+  set(lines "// Generated from content/sounds/music.json and sfx.json; edit those.\n")
+  set(seen "")
+  foreach(table music sfx)
+    set(file ${CMAKE_SOURCE_DIR}/content/sounds/${table}.json)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    file(READ ${file} json)
+    string(JSON count ERROR_VARIABLE err LENGTH "${json}" AllSounds)
+    if(err)
+      message(FATAL_ERROR "${file}: no AllSounds list (${err})")
+    endif()
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON name ERROR_VARIABLE err GET "${json}" AllSounds ${i} sName)
+      if(err OR NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+        message(FATAL_ERROR "${file}: entry ${i} has no sName usable as a name (${name})")
+      endif()
+      if(name IN_LIST seen)
+        message(FATAL_ERROR "${file}: entry ${i}: the sound ${name} is listed twice")
+      endif()
+      list(APPEND seen ${name})
+      string(APPEND lines "WN_SOUND(${name})\n")
+    endforeach()
+  endforeach()
+  file(CONFIGURE OUTPUT ${out} CONTENT "${lines}")
+endfunction()

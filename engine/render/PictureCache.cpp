@@ -1,0 +1,90 @@
+#include "engine/render/PictureCache.h"
+
+#include "engine/platform/Log.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace wn {
+
+namespace {
+
+constexpr char kMagic[8] = {'W', 'N', 'P', 'I', 'C', '0', '0', '1'};
+
+uint64_t fnv1a(const void* data, size_t n, uint64_t h = 0xcbf29ce484222325ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+struct Header {
+    char magic[8];
+    uint64_t recipeHash;
+    uint32_t width, height;
+    uint64_t pixelHash;
+};
+
+} // namespace
+
+std::filesystem::path PictureCache::fileFor(const std::string& recipe) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.pic",
+                  static_cast<unsigned long long>(fnv1a(recipe.data(), recipe.size())));
+    return folder_ / name;
+}
+
+std::optional<PixelImage> PictureCache::load(const std::string& recipe) const {
+    std::ifstream in(fileFor(recipe), std::ios::binary);
+    if (!in) return std::nullopt;
+    Header h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
+        h.recipeHash != fnv1a(recipe.data(), recipe.size()) || h.width == 0 || h.height == 0 ||
+        h.width > 8192 || h.height > 8192)
+        return std::nullopt;
+    PixelImage img(int(h.width), int(h.height));
+    if (!in.read(reinterpret_cast<char*>(img.rgba.data()), std::streamsize(img.rgba.size())))
+        return std::nullopt;
+    if (fnv1a(img.rgba.data(), img.rgba.size()) != h.pixelHash) return std::nullopt;
+    return img;
+}
+
+bool PictureCache::store(const std::string& recipe, const PixelImage& image) const {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    const std::filesystem::path file = fileFor(recipe);
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.recipeHash = fnv1a(recipe.data(), recipe.size());
+    h.width = uint32_t(image.width);
+    h.height = uint32_t(image.height);
+    h.pixelHash = fnv1a(image.rgba.data(), image.rgba.size());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(image.rgba.data()), std::streamsize(image.rgba.size()));
+        if (!out) {
+            log::warning("Picture cache: could not write " + tmp.string());
+            out.close();
+            std::filesystem::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        log::warning("Picture cache: could not keep " + file.string() + ": " + ec.message());
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace wn

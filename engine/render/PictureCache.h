@@ -1,0 +1,30 @@
+#pragma once
+// Generated pictures kept on disk between runs, so a start reads a few small
+// files instead of painting every icon pixel by pixel again. A picture is
+// filed under a hash of its recipe: a text naming everything that decides its
+// pixels (what it is, its size, its drawing's revision). A file that is short,
+// damaged or of another recipe is ignored and made again; files are written
+// to a temporary name and renamed into place.
+#include "engine/render/PixelImage.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace wn {
+
+class PictureCache {
+  public:
+    explicit PictureCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+    std::optional<PixelImage> load(const std::string& recipe) const;
+    // False (with a log line) when the file could not be written; the picture is still good.
+    bool store(const std::string& recipe, const PixelImage& image) const;
+    std::filesystem::path fileFor(const std::string& recipe) const;
+    const std::filesystem::path& folder() const { return folder_; }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+} // namespace wn

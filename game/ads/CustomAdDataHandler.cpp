@@ -1,0 +1,220 @@
+#include "game/ads/CustomAdDataHandler.h"
+
+#include "game/ads/CustomAdCacheCodec.h"
+
+#include "engine/platform/Log.h"
+#include "engine/render/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+fs::path CustomAdDataHandler::persistantPath;
+
+std::string CustomAdDataHandler::pictureName(int index) {
+    return "Ad" + std::to_string(index) + ".jpg";
+}
+
+bool CustomAdDataHandler::writeAtomically(const fs::path& file, std::string_view bytes, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        if (error) *error = ec.message();
+        return false;
+    }
+    fs::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            if (error) *error = "cannot create " + tmp.string();
+            return false;
+        }
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        out.flush();
+        if (!out) {
+            if (error) *error = "cannot write " + tmp.string();
+            out.close();
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        if (error) *error = ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string CustomAdDataHandler::encode(const AdInfo& record) {
+    return CustomAdCacheCodec::encode(record);
+}
+
+std::optional<AdInfo> CustomAdDataHandler::decode(std::string_view text) {
+    return CustomAdCacheCodec::decode(text);
+}
+
+void CustomAdDataHandler::SaveCustomAdsData(const AdInfo& record) {
+    if (persistantPath.empty()) {
+        wn::log::warning("CustomAdDataHandler: no data folder; the house-ad list is not cached");
+        return;
+    }
+    const fs::path file = persistantPath / cacheFileName;
+    std::string error;
+    if (!writeAtomically(file, encode(record), &error)) {
+        wn::log::warning("Failed To Save Data to: " + file.string());
+        wn::log::warning("Error: " + error);
+        return;
+    }
+    wn::log::info("Saved the info list");
+}
+
+std::optional<AdInfo> CustomAdDataHandler::LoadCustomAdsData() {
+    if (persistantPath.empty()) return std::nullopt;
+    const fs::path file = persistantPath / cacheFileName;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        wn::log::info("File not found Here: " + file.string());
+        return std::nullopt;
+    }
+    if (fs::file_size(file, ec) > maxCacheBytes || ec) {
+        wn::log::warning("CustomAdDataHandler: " + file.string() + " is too large; treated as missing");
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    std::optional<AdInfo> r = decode(s.str());
+    if (!r)
+        wn::log::warning("CustomAdDataHandler: " + file.string() +
+                         " is not a house-ad list; treated as missing");
+    return r;
+}
+
+bool CustomAdDataHandler::SaveImage(const std::string& relativePath, std::span<const std::uint8_t> bytes) {
+    if (persistantPath.empty()) return false;
+    const fs::path file = persistantPath / relativePath;
+    std::string error;
+    if (!writeAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                         &error)) {
+        wn::log::warning("Failed To Save Data to: " + file.string());
+        wn::log::warning("Error: " + error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<CustomAdPicture> CustomAdDataHandler::LoadImage(const std::string& relativePath,
+                                                              wn::TextureCache* textures) {
+    if (persistantPath.empty()) return std::nullopt;
+    const fs::path file = persistantPath / relativePath;
+    std::error_code ec;
+    if (!fs::is_directory(file.parent_path(), ec)) {
+        wn::log::warning("CustomAdDataHandler: no picture folder " + file.parent_path().string());
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(file, ec)) {
+        wn::log::info("CustomAdDataHandler: no cached picture " + file.string());
+        return std::nullopt;
+    }
+    const auto size = fs::file_size(file, ec);
+    if (ec || size > maxPictureBytes) {
+        wn::log::warning("Error: " + file.string() + (ec ? " " + ec.message() : " is larger than 2 MiB"));
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        wn::log::warning("Error: cannot read " + file.string());
+        return std::nullopt;
+    }
+    return TextureToSprite(bytes, textures, relativePath);
+}
+
+std::optional<std::pair<int, int>> CustomAdDataHandler::pictureSize(std::span<const std::uint8_t> b) {
+    auto be16 = [&](size_t i) { return int(b[i]) << 8 | int(b[i + 1]); };
+    auto be32 = [&](size_t i) { return std::int64_t(be16(i)) << 16 | be16(i + 2); };
+    auto le16 = [&](size_t i) { return int(b[i]) | int(b[i + 1]) << 8; };
+    auto le32 = [&](size_t i) { return std::int64_t(le16(i)) | std::int64_t(le16(i + 2)) << 16; };
+    auto fits = [](std::int64_t w, std::int64_t h) -> std::optional<std::pair<int, int>> {
+        if (w <= 0 || h <= 0 || w > (1 << 30) || h > (1 << 30)) return std::nullopt;
+        return std::pair<int, int>{int(w), int(h)};
+    };
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    if (b.size() >= 24 && std::equal(png, png + 8, b.begin())) return fits(be32(16), be32(20));
+    if (b.size() >= 10 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F') return fits(le16(6), le16(8));
+    if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
+        std::int64_t h = std::int32_t(le32(22));
+        return fits(std::int32_t(le32(18)), h < 0 ? -h : h);
+    }
+    if (b.size() >= 4 && b[0] == 0xff && b[1] == 0xd8) {
+        // Walk the markers to the first start-of-frame, which holds the size.
+        size_t i = 2;
+        while (i + 4 <= b.size()) {
+            if (b[i] != 0xff) return std::nullopt;
+            const int m = b[i + 1];
+            if (m == 0xff) {
+                ++i;
+                continue;
+            }
+            if (m == 0xd8 || (m >= 0xd0 && m <= 0xd7) || m == 0x01) {
+                i += 2;
+                continue;
+            }
+            const int len = be16(i + 2);
+            if (len < 2) return std::nullopt;
+            const bool sof = m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc;
+            if (sof) {
+                if (i + 9 > b.size()) return std::nullopt;
+                return fits(be16(i + 7), be16(i + 5));
+            }
+            i += 2 + size_t(len);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<CustomAdPicture> CustomAdDataHandler::TextureToSprite(std::span<const std::uint8_t> bytes,
+                                                                    wn::TextureCache* textures,
+                                                                    const std::string& name) {
+    if (bytes.empty() || bytes.size() > maxPictureBytes) {
+        wn::log::warning("CustomAdDataHandler: picture " + name + " is empty or larger than 2 MiB; refused");
+        return std::nullopt;
+    }
+    std::optional<std::pair<int, int>> size = pictureSize(bytes);
+    if (!size) {
+        wn::log::warning("CustomAdDataHandler: picture " + name + " is not a PNG, JPEG, GIF or BMP; refused");
+        return std::nullopt;
+    }
+    if (size->first > maxPictureSide || size->second > maxPictureSide) {
+        wn::log::warning("CustomAdDataHandler: picture " + name + " is " + std::to_string(size->first) +
+                         " x " + std::to_string(size->second) + ", over 4096 x 4096; refused");
+        return std::nullopt;
+    }
+    CustomAdPicture p;
+    if (textures) {
+        p.texture = textures->loadFromMemory("housead/" + name, bytes);
+        if (!p.texture) return std::nullopt;
+        p.width = size->first;
+        p.height = size->second;
+        return p;
+    }
+    // No renderer (tools, some tests): decode anyway, so a broken file is found out the same way.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+        wn::log::warning("CustomAdDataHandler: picture " + name + " does not decode: " + IMG_GetError());
+        return std::nullopt;
+    }
+    p.width = s->w;
+    p.height = s->h;
+    SDL_FreeSurface(s);
+    return p;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The house advertisements' files in the data folder: the list cache
+// "CustomAdData.cad" and the pictures "CustomAds/Ad{0}.jpg". The cache holds the
+// list record as JSON; both kinds of file are written to a temporary name and
+// renamed over the old one, so a crash mid-write leaves the old file whole.
+// A cache that does not decode counts as missing.
+#include "game/ads/CustomAdInfo.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wn {
+class TextureCache;
+}
+
+class CustomAdDataHandler {
+  public:
+    static constexpr std::string_view cacheFileName = "CustomAdData.cad";
+    static constexpr std::string_view pictureFolder = "CustomAds";
+    static constexpr std::size_t maxCacheBytes = 1 << 20;
+    static constexpr std::size_t maxPictureBytes = 2u << 20;
+    static constexpr int maxPictureSide = 4096;
+    static constexpr std::size_t maxAds = 256;
+
+    // The game's data folder; set once at start-up (tests: a temporary folder).
+    static std::filesystem::path persistantPath;
+
+    // "Ad{0}.jpg" with the list index: the only picture names there are.
+    static std::string pictureName(int index);
+
+    static void SaveCustomAdsData(const AdInfo& record);
+    static std::optional<AdInfo> LoadCustomAdsData();
+    // Relative paths below the data folder.
+    static bool SaveImage(const std::string& relativePath, std::span<const std::uint8_t> bytes);
+    static std::optional<CustomAdPicture> LoadImage(const std::string& relativePath,
+                                                    wn::TextureCache* textures);
+    // Checks the size first (bytes, then the header's width and height) and
+    // refuses anything too big before decoding.
+    static std::optional<CustomAdPicture>
+    TextureToSprite(std::span<const std::uint8_t> bytes, wn::TextureCache* textures, const std::string& name);
+
+    // The cache's text form (JSON), and back; nullopt for anything that is not a record.
+    static std::string encode(const AdInfo& record);
+    static std::optional<AdInfo> decode(std::string_view text);
+    // Width and height from a PNG, JPEG, GIF or BMP header; nullopt when unknown.
+    static std::optional<std::pair<int, int>> pictureSize(std::span<const std::uint8_t> bytes);
+
+    // Writes `bytes` to `file` through a temporary file in the same folder.
+    static bool writeAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                std::string* error);
+};

@@ -1,0 +1,213 @@
+#include "game/ads/CustomeAdDownloader.h"
+
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "game/ads/CustomAdDataHandler.h"
+#include "game/ads/CustomAdPopup.h"
+#include "game/core/Keys.h"
+#include "game/core/SharedPreferences.h"
+#include "game/remote/GameSettings.h"
+
+CustomeAdDownloader* CustomeAdDownloader::instance = nullptr;
+
+void CustomeAdDownloader::awake() {
+    if (instance && instance != this) {
+        object().destroy();
+        return;
+    }
+    instance = this;
+    if (context().scenes) context().scenes->dontDestroyOnLoad(object());
+    if (context().resources) {
+        GameSettings s = GameSettings::load(*context().resources);
+        if (defaultAdsOrbLink.empty()) defaultAdsOrbLink = s.getString(indexUrlKey);
+        if (defaultPictureUrl.empty()) defaultPictureUrl = s.getString(defaultPictureUrlKey);
+        if (defaultLinkUrl.empty()) defaultLinkUrl = s.getString(defaultLinkUrlKey);
+    }
+    adOrbNumber = "26";
+    const std::string address = adsOrbLink.empty() ? defaultAdsOrbLink : adsOrbLink;
+    startRoutine(GetAdsOrbList(address), "GetAdsOrbList");
+    startRoutine(StartRequest(), "StartRequest");
+}
+
+void CustomeAdDownloader::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+CustomAdPopup* CustomeAdDownloader::popup() const {
+    return getComponent<CustomAdPopup>();
+}
+
+bool CustomeAdDownloader::IsCustomAdReady() {
+    if (!customImage) return false;
+    if (CustomAdPopup* p = popup()) p->SetAdPopup(mycurrentAdInfo, *customImage);
+    return true;
+}
+
+void CustomeAdDownloader::ShowCustomAd() {
+    if (CustomAdPopup* p = popup()) p->showPopupObject(true);
+    wn::PreferenceStore& prefs = *context().prefs;
+    prefs.setInt(SharedPreferences::CurrentCustomAd, prefs.getInt(SharedPreferences::CurrentCustomAd, 1) + 1);
+}
+
+void CustomeAdDownloader::PrepareNextCustomAd() {
+    startRoutine(StartRequest());
+}
+
+wn::Routine CustomeAdDownloader::StartRequest() {
+    co_await wn::waitUntil([this] { return haveCustomeAdData; });
+    RequestCustomeAd();
+}
+
+void CustomeAdDownloader::LoadSavedData() {
+    if (std::optional<AdInfo> r = CustomAdDataHandler::LoadCustomAdsData()) {
+        myCustomAdInfo = std::move(*r);
+        haveCustomeAdData = true;
+    }
+}
+
+void CustomeAdDownloader::LoadSavedImage(const std::string& fileName) {
+    customImage = CustomAdDataHandler::LoadImage(
+        std::string(CustomAdDataHandler::pictureFolder) + "/" + fileName, context().textures);
+}
+
+namespace {
+std::shared_ptr<wn::HttpRequest> fetch(wn::EngineContext& ctx, const std::string& url, double timeout,
+                                       std::size_t maxBytes) {
+    if (!ctx.http) return nullptr;
+    wn::HttpOptions o;
+    o.connectTimeout = std::min(timeout, 5.0);
+    o.totalTimeout = timeout;
+    o.maxBytes = maxBytes;
+    return ctx.http->get(url, o);
+}
+std::string why(const std::shared_ptr<wn::HttpRequest>& r) {
+    return r ? r->error() : "no HTTP client";
+}
+} // namespace
+
+wn::Routine CustomeAdDownloader::GetAdsOrbList(std::string address) {
+    co_await wn::waitRealSeconds(indexDelaySeconds);
+    auto req = fetch(context(), address, 5, 1 << 20);
+    co_await wn::waitFor(req);
+    if (!req || !req->ok()) {
+        wn::log::info("Failed to download with error:- " + why(req));
+        LoadSavedData();
+        co_return;
+    }
+    if (!adsOrbList.Load(req->text())) {
+        wn::log::info("Failed to download with error:- the house-ad index is not a property list: " +
+                      adsOrbList.error());
+        LoadSavedData();
+        co_return;
+    }
+    co_await GetInfoPlistData();
+}
+
+wn::Routine CustomeAdDownloader::GetInfoPlistData() {
+    const PlistValue* entry = adsOrbList.find(adOrbNumber);
+    if (!entry || !entry->asString()) {
+        wn::log::info("CustomeAdDownloader: orb number " + adOrbNumber + " is not in the ad orb list");
+        co_return;
+    }
+    auto req = fetch(context(), *entry->asString(), 10, 1 << 20);
+    co_await wn::waitFor(req);
+    if (!req || !req->ok()) {
+        wn::log::info("Failed to download with error:- " + why(req));
+        co_return;
+    }
+    if (!adsInfoList.Load(req->text())) {
+        wn::log::info("CustomeAdDownloader: the house-ad list is not a property list (" +
+                      adsInfoList.error() + "); no house ads this run");
+        co_return;
+    }
+    AssignCustomAdData();
+}
+
+bool CustomeAdDownloader::AssignCustomAdData() {
+    AdInfo next;
+    const auto& keys = adsInfoList.keys();
+    for (std::size_t p = 0; p < keys.size(); ++p) {
+        const PlistValue& v = *adsInfoList.find(keys[p]);
+        if (keys[p] == allowKey) {
+            if (!v.asBoolean()) {
+                wn::log::warning(
+                    "CustomeAdDownloader: AllowCustomAd is not true or false; no house ads this run");
+                return false;
+            }
+            next.allowCustomAds = *v.asBoolean() || testing;
+        }
+        if (!next.allowCustomAds) break;
+        if (p == 0) continue;
+        if (!v.asDict()) {
+            wn::log::warning("CustomeAdDownloader: house ad \"" + keys[p] +
+                             "\" is not a dictionary; no house ads this run");
+            return false;
+        }
+        if (next.allAdsDic.size() >= CustomAdDataHandler::maxAds) break;
+        CustomAdInfo ad;
+        ad.adSsLink = defaultPictureUrl;
+        ad.adStoreLink = defaultLinkUrl;
+        const PlistReader& d = *v.asDict();
+        const PlistValue* ver = d.find("AdVersion");
+        const PlistValue* framed = d.find("IsFramed");
+        const PlistValue* ss = d.find("AdSSLink");
+        const PlistValue* link = d.find("AdAppLink");
+        if ((ver && !ver->asReal()) || (framed && !framed->asBoolean()) || (ss && !ss->asString()) ||
+            (link && !link->asString())) {
+            wn::log::warning("CustomeAdDownloader: house ad \"" + keys[p] +
+                             "\" has a value of the wrong kind; no house ads this run");
+            return false;
+        }
+        if (ver) ad.adVersion = *ver->asReal();
+        if (framed) ad.isFramed = *framed->asBoolean();
+        if (ss) ad.adSsLink = *ss->asString();
+        if (link) ad.adStoreLink = *link->asString();
+        next.allAdsDic[std::int32_t(p - 1)] = std::move(ad);
+    }
+    myCustomAdInfo = std::move(next);
+    CustomAdDataHandler::SaveCustomAdsData(myCustomAdInfo);
+    haveCustomeAdData = !myCustomAdInfo.allAdsDic.empty();
+    return true;
+}
+
+void CustomeAdDownloader::RequestCustomeAd() {
+    wn::PreferenceStore& prefs = *context().prefs;
+    std::int32_t k = prefs.getInt(SharedPreferences::CurrentCustomAd, 1);
+    if (!haveCustomeAdData) return;
+    const std::int32_t n = std::int32_t(myCustomAdInfo.allAdsDic.size());
+    if (k >= n || k < 0) k = 0;
+    customImage.reset();
+    if (k < n) {
+        mycurrentAdInfo = myCustomAdInfo.allAdsDic[k];
+        const std::string file = CustomAdDataHandler::pictureName(k);
+        if (mycurrentAdInfo.adVersion != prefs.getFloat(Keys::adVersion(k), 0.0f))
+            startRoutine(DownloadAdImage(k, file, mycurrentAdInfo.adSsLink), "DownloadAdImage");
+        else
+            LoadSavedImage(file);
+    }
+    prefs.setInt(SharedPreferences::CurrentCustomAd, k);
+}
+
+wn::Routine CustomeAdDownloader::DownloadAdImage(int index, std::string fileName, std::string address) {
+    auto req = fetch(context(), address, 5, CustomAdDataHandler::maxPictureBytes);
+    co_await wn::waitFor(req);
+    std::optional<CustomAdPicture> pic;
+    if (req && req->ok())
+        pic = CustomAdDataHandler::TextureToSprite(req->bytes(), context().textures, fileName);
+    if (!pic) {
+        wn::log::info("Failed to download with error:- " +
+                      (req && req->ok() ? std::string("not a usable picture") : why(req)));
+        LoadSavedImage(fileName);
+        co_return;
+    }
+    CustomAdDataHandler::SaveImage(std::string(CustomAdDataHandler::pictureFolder) + "/" + fileName,
+                                   req->bytes());
+    customImage = std::move(pic);
+    const auto it = myCustomAdInfo.allAdsDic.find(index);
+    if (it != myCustomAdInfo.allAdsDic.end())
+        context().prefs->setFloat(Keys::adVersion(index), it->second.adVersion);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// House advertisements: fetches the index and this app's list once per run
+// (5 s after start, beside play), keeps the list in the cache file, and
+// prepares one advertisement at a time: its picture downloaded, or taken from
+// the picture cache when its version has not changed. The policy asks whether
+// one is ready, shows it and asks for the next. Offline, the cached list and
+// pictures serve.
+//
+// One live instance survives scene loads; a copy a later scene brings removes
+// itself. The popup (CustomAdPopup) sits on the same object.
+#include "engine/scene/Component.h"
+#include "game/ads/CustomAdInfo.h"
+#include "game/ads/HouseAdSource.h"
+#include "game/remote/PlistReader.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CustomAdPopup;
+
+class CustomeAdDownloader : public wn::Component, public HouseAdSource {
+  public:
+    static CustomeAdDownloader* instance;
+
+    static constexpr std::string_view indexUrlKey = "houseAdIndexUrl";
+    static constexpr std::string_view defaultPictureUrlKey = "houseAdDefaultPictureUrl";
+    static constexpr std::string_view defaultLinkUrlKey = "houseAdDefaultLinkUrl";
+    static constexpr std::string_view allowKey = "AllowCustomAd";
+
+    bool haveCustomeAdData = false;
+    // Settings; left empty they are read from content/settings.json.
+    std::string adsOrbLink;
+    std::string defaultAdsOrbLink;
+    std::string defaultPictureUrl;
+    std::string defaultLinkUrl;
+    std::string adOrbNumber;
+    AdInfo myCustomAdInfo;
+    bool testing = false;
+    CustomAdInfo mycurrentAdInfo;
+    PlistReader adsOrbList;
+    PlistReader adsInfoList;
+    std::optional<CustomAdPicture> customImage;
+    // Real seconds before the index fetch (tests shorten it).
+    double indexDelaySeconds = 5;
+
+    void awake() override;
+    void onDestroy() override;
+
+    // HouseAdSource.
+    bool IsCustomAdReady() override;
+    void ShowCustomAd() override;
+    void PrepareNextCustomAd() override;
+
+    wn::Routine StartRequest();
+    void LoadSavedData();
+    void LoadSavedImage(const std::string& fileName);
+
+    wn::Routine GetAdsOrbList(std::string address);
+    wn::Routine GetInfoPlistData();
+    // Fills the list from adsInfoList; false (and nothing changed) when the
+    // document has a value of the wrong kind.
+    bool AssignCustomAdData();
+    void RequestCustomeAd();
+    wn::Routine DownloadAdImage(int index, std::string fileName, std::string address);
+
+    CustomAdPopup* popup() const;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Items every coin shop carries, so each shop (the word level's, the menu's)
+// offers them the same way.
+#include "engine/math/Math.h"
+
+namespace wn {
+class SceneObject;
+class Button;
+} // namespace wn
+class ShopManager;
+
+namespace ShopItems {
+// The "Watch video" item: a rewarded video for ShopManager::coinVideoReward coins.
+wn::Button& watchVideoItem(wn::SceneObject& card, ShopManager& shop, wn::Vec2 pos);
+} // namespace ShopItems

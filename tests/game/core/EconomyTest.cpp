@@ -1,0 +1,74 @@
+// The economy file: the shipped numbers, and every kind of broken entry
+// falling back to its built-in value with a line naming the file and entry.
+#include "game/core/Economy.h"
+
+#include "engine/platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(EconomyTest, TheShippedFileHoldsTheGamesNumbers) {
+    wn::log::Capture cap;
+    Economy e = Economy::load(std::string(WORDNEST_SOURCE_DIR) + "/content/economy.json");
+    EXPECT_FALSE(cap.contains("economy.json")) << "the shipped file reads without a warning";
+    EXPECT_EQ(e.levelRewardCoins, 15);
+    EXPECT_EQ(e.levelRewardKeys, 1);
+    EXPECT_EQ(e.firstStartCoins, 100);
+    EXPECT_EQ(e.firstStartKeys, 3);
+    EXPECT_EQ(e.rateRewardCoins, 200);
+    EXPECT_EQ(e.packAmounts, (std::array<std::int32_t, 3>{3, 10, 25}));
+    EXPECT_EQ(e.hintPrices, (std::array<std::int32_t, 3>{200, 300, 400}));
+    EXPECT_EQ(e.letterPickPrices, (std::array<std::int32_t, 3>{250, 400, 500}));
+    EXPECT_EQ(e.magicButtonBelowCoins, 100);
+    EXPECT_EQ(e.jarFirstRequired, 4);
+    EXPECT_EQ(e.jarRequiredStep, 2);
+    EXPECT_EQ(e.jarFirstCoins, 5);
+    EXPECT_EQ(e.jarCoinsStep, 5);
+    EXPECT_EQ(e.bonusLetterCoins, 1);
+}
+
+TEST(EconomyTest, AValueInTheFileReplacesItsBuiltInOne) {
+    Economy e = Economy::parse(R"({"levelReward": {"coins": 20, "keys": 2},
+                                   "aids": {"hintPrices": [1, 2, 3]}})",
+                               "test.json");
+    EXPECT_EQ(e.levelRewardCoins, 20);
+    EXPECT_EQ(e.levelRewardKeys, 2);
+    EXPECT_EQ(e.hintPrices, (std::array<std::int32_t, 3>{1, 2, 3}));
+    EXPECT_EQ(e.rateRewardCoins, Economy{}.rateRewardCoins); // not in the file
+}
+
+TEST(EconomyTest, BrokenEntriesKeepTheirBuiltInValueAndSaySo) {
+    struct Case {
+        const char* json;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"levelReward": {"coins": -5}})", "test.json: /levelReward/coins must be a whole number >= 0"},
+        {R"({"levelReward": {"coins": 2.5}})", "test.json: /levelReward/coins must be a whole number >= 0"},
+        {R"({"levelReward": {"coins": "15"}})", "test.json: /levelReward/coins must be a whole number >= 0"},
+        {R"({"levelReward": {"coins": 99999999999}})",
+         "test.json: /levelReward/coins must be a whole number"},
+        {R"({"aids": {"hintPrices": [1, 2]}})", "test.json: /aids/hintPrices must be three whole numbers"},
+        {R"({"aids": {"hintPrices": [1, -2, 3]}})",
+         "test.json: /aids/hintPrices must be three whole numbers"},
+        {R"({})", "test.json: /levelReward/coins is missing"},
+        {R"([1, 2])", "test.json: not a JSON object"},
+        {R"({"levelReward": )", "test.json: not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        wn::log::Capture cap;
+        Economy e = Economy::parse(c.json, "test.json");
+        EXPECT_TRUE(cap.contains(c.logged));
+        EXPECT_EQ(e.levelRewardCoins, 15);
+        EXPECT_EQ(e.hintPrices, (std::array<std::int32_t, 3>{200, 300, 400}));
+    }
+    wn::log::Capture cap;
+    Economy::load("/nonexistent/economy.json");
+    EXPECT_TRUE(cap.contains("/nonexistent/economy.json: cannot be read"));
+}
+
+} // namespace

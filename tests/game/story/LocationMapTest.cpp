@@ -1,0 +1,50 @@
+// The map's location list: the shipped file, and the faults that fall back to
+// the built-in five with a line naming the file and the place.
+#include "game/story/LocationMap.h"
+#include "engine/platform/Log.h"
+#include "engine/res/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(LocationMap, TheShippedFileListsTheFiveLocationScenes) {
+    wn::Resources res(std::filesystem::path(WORDNEST_SOURCE_DIR) / "content");
+    wn::log::Capture cap;
+    std::vector<MapLocation> list = LocationMap::load(&res);
+    EXPECT_TRUE(cap.all().empty()) << cap.all();
+    ASSERT_EQ(list.size(), 5u);
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].scene, "decor" + std::to_string(i + 1));
+        EXPECT_FALSE(list[i].title.empty());
+    }
+}
+
+TEST(LocationMap, BrokenFilesFallBackToTheBuiltInLocations) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\n  \"locations\": [\n  {\"scene\": \"decor1\",,\n", "map.json:3: not valid JSON"},
+        {"[1, 2, 3]", "must be an array of 5"},
+        {R"({"locations": [{"scene": "a", "title": "A", "art": "lounge"}]})", "must be an array of 5"},
+        {R"({"locations": [1, 2, 3, 4, 5]})", "location 1 needs"},
+        {R"({"locations": [{"scene": "a", "title": "A", "art": "x"}, {"scene": "b", "title": "B", "art": "x"},
+            {"scene": "c", "title": "C", "art": "x"}, {"scene": "d", "title": 4, "art": "x"},
+            {"scene": "e", "title": "E", "art": "x"}]})",
+         "location 4 needs"},
+    };
+    for (const Case& c : cases) {
+        wn::log::Capture cap;
+        std::vector<MapLocation> list = LocationMap::parse(c.json, "content/map.json");
+        EXPECT_TRUE(cap.contains(c.message)) << c.json << "\n" << cap.all();
+        EXPECT_TRUE(cap.contains("content/map.json"));
+        ASSERT_EQ(list.size(), 5u);
+        EXPECT_EQ(list[0].scene, LocationMap::builtIn()[0].scene);
+    }
+}
+
+} // namespace
