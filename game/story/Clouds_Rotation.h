@@ -7,7 +7,7 @@
 
 class Clouds_Rotation : public wn::Component {
   public:
-    float Speed = 3; // degrees per second
+    float Speed = 3;                     // degrees per second
     static constexpr double kStep = 0.1; // seconds between turns
     void update() override;
 
