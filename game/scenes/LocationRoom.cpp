@@ -23,8 +23,22 @@ using namespace wn;
 
 namespace {
 
-// Painter's groups: sky, floor, shadows, walls, furniture and props, ceiling fittings.
-enum Order { kSkyDome = -2, kClouds = -1, kFloor = 0, kShadow = 1, kWall = 2, kProp = 3, kCeiling = 4 };
+// Painter's groups: sky, floor, flat things lying on the floor (rugs, lawns,
+// pool water), shadows, walls, furniture and props, ceiling fittings. Within a
+// group parts are sorted by their centres, which is wrong for a big flat piece:
+// its centre can be nearer than a chair standing on its far half, and it would
+// be painted over the chair's feet. Nothing stands under a flat floor piece, so
+// it is always safe to draw it first.
+enum Order {
+    kSkyDome = -2,
+    kClouds = -1,
+    kFloor = 0,
+    kOnFloor = 1,
+    kShadow = 2,
+    kWall = 3,
+    kProp = 4,
+    kCeiling = 5
+};
 
 std::shared_ptr<Mesh> unitMesh(const LocationPart& p) {
     switch (p.shape) {
@@ -48,8 +62,30 @@ Quat partRotation(Vec3 deg) {
            Quat::axisAngle({0, 0, 1}, deg.z);
 }
 
+// A part whose turned bounds are at most this thick and whose underside is at
+// most this high above the floor lies flat on it.
+constexpr float kFlatThickness = 0.08f;
+
+bool liesOnFloor(const LocationPart& p, float baseY) {
+    Quat q = partRotation(p.rot);
+    float half = p.shape == LocationPart::Shape::Plane ? 0 : 0.5f;
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{(i & 1 ? 0.5f : -0.5f) * p.size.x, (i & 2 ? half : -half) * p.size.y,
+                    (i & 4 ? 0.5f : -0.5f) * p.size.z};
+        float y = q.rotate(corner).y;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    return hi - lo <= kFlatThickness && baseY + p.at.y + lo <= kFlatThickness;
+}
+
 MeshRenderer& addPart(SceneObject& parent, const LocationPart& p, const std::string& name, int order) {
     SceneObject& o = parent.addChild(name.empty() ? "Part" : name);
+    if (order == kProp || order == kWall) {
+        float baseY = parent.transform().position().y;
+        if (liesOnFloor(p, baseY)) order = kOnFloor;
+    }
     o.transform().setLocalPosition(p.at);
     o.transform().setLocalRotation(partRotation(p.rot));
     o.transform().setLocalScale(p.size);
