@@ -306,8 +306,15 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     cam.nearClip = 0.2f;
     const float aspect =
         float(scene.context().screenWidth) / float(std::max(1, scene.context().screenHeight));
-    // Tablets are wider: they get the wider field of view so the room still fills the height.
-    cam.fieldOfView = aspect > 0.7f ? d.camera.tablet_fov : d.camera.fov;
+    // Tablets are wider: they get the wider field of view, and the camera comes
+    // closer by as much as the wider view would shrink the room, so the room fills
+    // the screen's height as it does on a phone.
+    const bool tablet = aspect > 0.7f;
+    cam.fieldOfView = tablet ? d.camera.tablet_fov : d.camera.fov;
+    float distance = d.camera.distance;
+    if (tablet)
+        distance *=
+            std::tan(d.camera.fov * 0.5f * kDegToRad) / std::tan(d.camera.tablet_fov * 0.5f * kDegToRad);
     // Taller phones than 9:16 keep the 9:16 width of view, so the room's sides stay on screen.
     constexpr float kPhoneAspect = 9.0f / 16.0f;
     if (aspect < kPhoneAspect)
@@ -321,8 +328,8 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     orbit.minPitch = d.camera.min_pitch;
     orbit.maxPitch = d.camera.max_pitch;
     float yaw = d.camera.yaw * kDegToRad, pitch = d.camera.pitch * kDegToRad;
-    Vec3 offset{-std::sin(yaw) * std::cos(pitch) * d.camera.distance, std::sin(pitch) * d.camera.distance,
-                -std::cos(yaw) * std::cos(pitch) * d.camera.distance};
+    Vec3 offset{-std::sin(yaw) * std::cos(pitch) * distance, std::sin(pitch) * distance,
+                -std::cos(yaw) * std::cos(pitch) * distance};
     camObj.transform().setPosition(d.camera.target + offset);
     camObj.transform().setRotation(Quat::lookRotation(-offset));
     out.camera = &orbit;
