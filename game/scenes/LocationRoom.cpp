@@ -23,8 +23,22 @@ using namespace wn;
 
 namespace {
 
-// Painter's groups: sky, floor, shadows, walls, furniture and props, ceiling fittings.
-enum Order { kSkyDome = -2, kClouds = -1, kFloor = 0, kShadow = 1, kWall = 2, kProp = 3, kCeiling = 4 };
+// Painter's groups: sky, floor, flat things lying on the floor (rugs, lawns,
+// pool water), shadows, walls, furniture and props, ceiling fittings. Within a
+// group parts are sorted by their centres, which is wrong for a big flat piece:
+// its centre can be nearer than a chair standing on its far half, and it would
+// be painted over the chair's feet. Nothing stands under a flat floor piece, so
+// it is always safe to draw it first.
+enum Order {
+    kSkyDome = -2,
+    kClouds = -1,
+    kFloor = 0,
+    kOnFloor = 1,
+    kShadow = 2,
+    kWall = 3,
+    kProp = 4,
+    kCeiling = 5
+};
 
 std::shared_ptr<Mesh> unitMesh(const LocationPart& p) {
     switch (p.shape) {
@@ -48,8 +62,30 @@ Quat partRotation(Vec3 deg) {
            Quat::axisAngle({0, 0, 1}, deg.z);
 }
 
+// A part whose turned bounds are at most this thick and whose underside is at
+// most this high above the floor lies flat on it.
+constexpr float kFlatThickness = 0.08f;
+
+bool liesOnFloor(const LocationPart& p, float baseY) {
+    Quat q = partRotation(p.rot);
+    float half = p.shape == LocationPart::Shape::Plane ? 0 : 0.5f;
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{(i & 1 ? 0.5f : -0.5f) * p.size.x, (i & 2 ? half : -half) * p.size.y,
+                    (i & 4 ? 0.5f : -0.5f) * p.size.z};
+        float y = q.rotate(corner).y;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    return hi - lo <= kFlatThickness && baseY + p.at.y + lo <= kFlatThickness;
+}
+
 MeshRenderer& addPart(SceneObject& parent, const LocationPart& p, const std::string& name, int order) {
     SceneObject& o = parent.addChild(name.empty() ? "Part" : name);
+    if (order == kProp || order == kWall) {
+        float baseY = parent.transform().position().y;
+        if (liesOnFloor(p, baseY)) order = kOnFloor;
+    }
     o.transform().setLocalPosition(p.at);
     o.transform().setLocalRotation(partRotation(p.rot));
     o.transform().setLocalScale(p.size);
@@ -270,8 +306,15 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     cam.nearClip = 0.2f;
     const float aspect =
         float(scene.context().screenWidth) / float(std::max(1, scene.context().screenHeight));
-    // Tablets are wider: they get the wider field of view so the room still fills the height.
-    cam.fieldOfView = aspect > 0.7f ? d.camera.tablet_fov : d.camera.fov;
+    // Tablets are wider: they get the wider field of view, and the camera comes
+    // closer by as much as the wider view would shrink the room, so the room fills
+    // the screen's height as it does on a phone.
+    const bool tablet = aspect > 0.7f;
+    cam.fieldOfView = tablet ? d.camera.tablet_fov : d.camera.fov;
+    float distance = d.camera.distance;
+    if (tablet)
+        distance *=
+            std::tan(d.camera.fov * 0.5f * kDegToRad) / std::tan(d.camera.tablet_fov * 0.5f * kDegToRad);
     // Taller phones than 9:16 keep the 9:16 width of view, so the room's sides stay on screen.
     constexpr float kPhoneAspect = 9.0f / 16.0f;
     if (aspect < kPhoneAspect)
@@ -285,8 +328,8 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     orbit.minPitch = d.camera.min_pitch;
     orbit.maxPitch = d.camera.max_pitch;
     float yaw = d.camera.yaw * kDegToRad, pitch = d.camera.pitch * kDegToRad;
-    Vec3 offset{-std::sin(yaw) * std::cos(pitch) * d.camera.distance, std::sin(pitch) * d.camera.distance,
-                -std::cos(yaw) * std::cos(pitch) * d.camera.distance};
+    Vec3 offset{-std::sin(yaw) * std::cos(pitch) * distance, std::sin(pitch) * distance,
+                -std::cos(yaw) * std::cos(pitch) * distance};
     camObj.transform().setPosition(d.camera.target + offset);
     camObj.transform().setRotation(Quat::lookRotation(-offset));
     out.camera = &orbit;

@@ -127,11 +127,14 @@ LocationPart part(const json& p, const std::string& ctx, bool room) {
     return out;
 }
 
-std::vector<LocationPart> parts(const json& o, const char* key, const std::string& ctx, bool room) {
+// The parts of `o[key]`; a top-level list names its parts "room[0]", a nested one "ctx.parts[0]".
+std::vector<LocationPart> parts(const json& o, const char* key, const std::string& ctx, bool room,
+                                bool topLevel = false) {
     std::vector<LocationPart> out;
     const json& a = array(o, key, ctx);
     for (size_t i = 0; i < a.size(); ++i)
-        out.push_back(part(a[i], ctx + "." + key + "[" + std::to_string(i) + "]", room));
+        out.push_back(part(
+            a[i], (topLevel ? std::string(key) : ctx + "." + key) + "[" + std::to_string(i) + "]", room));
     return out;
 }
 
@@ -193,8 +196,8 @@ LocationData read(const json& j, const std::string& file) {
     d.clean = mood(light, "clean");
     d.closing = mood(light, "closing");
 
-    d.room = parts(j, "room", "room", true);
-    d.dust = parts(j, "dust", "dust", false);
+    d.room = parts(j, "room", top, true, true);
+    d.dust = parts(j, "dust", top, false, true);
 
     const json& speakers = array(j, "speakers", top);
     for (size_t i = 0; i < speakers.size(); ++i) {
@@ -404,7 +407,9 @@ std::vector<std::string> LocationFile::check(const LocationData& d) {
             at(shown, "price " + std::to_string(l.object_price) + " is outside 1 to 5");
         else if (l.object_price < lastPrice)
             at(shown, "price " + std::to_string(l.object_price) + " falls below the previous level's");
-        lastPrice = std::max(lastPrice, l.object_price);
+        // An out-of-range price is its own fault; letting it raise the bar would
+        // report every later level as falling too.
+        if (l.object_price >= 1 && l.object_price <= 5) lastPrice = std::max(lastPrice, l.object_price);
         if (i == 0 && number == 1 && l.object_price > 3)
             at(shown, "the first cleaning costs more than 3 keys");
         if (i < d.level_with_tasks.size()) {

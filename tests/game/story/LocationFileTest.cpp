@@ -68,8 +68,11 @@ TEST(LocationFile, EachFaultIsRefusedWithItsLine) {
         {"total", [](json& j) { j["total_levels"] = 13; }, "total_levels is 13 but there are 14 levels"},
         {"two variants", [](json& j) { j["furniture"][1]["variants"].erase(2); },
          "furniture Rug has 2 variants, not 3"},
+        // Top-level parts are named by their list alone, not "room.room[0]".
         {"bad colour", [](json& j) { j["room"][0]["color"] = "brown"; },
-         "room.room[0].color \"brown\" is not #RRGGBB"},
+         ": room[0].color \"brown\" is not #RRGGBB"},
+        {"bad dust shape", [](json& j) { j["dust"][0]["shape"] = "cone"; },
+         ": dust[0].shape \"cone\" is not box, cylinder, wedge, sphere or plane"},
         {"wall", [](json& j) { j["room"][3].erase("outward"); }, "is a wall without \"outward\""},
         {"icon", [](json& j) { j["level_with_tasks"][1]["icon"] = "spaceship"; },
          "level 2: unknown icon \"spaceship\""},
@@ -84,6 +87,23 @@ TEST(LocationFile, EachFaultIsRefusedWithItsLine) {
         EXPECT_FALSE(LocationFile::parse(j.dump(2), "story/decor1.json", fault));
         EXPECT_EQ(fault.rfind("story/decor1.json: ", 0), 0u) << fault;
         EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    }
+}
+
+TEST(LocationFile, APriceOutOfRangeIsTheOnlyFaultReported) {
+    // Level 4 of the lounge at 6 keys: the levels after it (2 to 5 keys) do not
+    // fall below anything real, so only level 4 is at fault.
+    for (int price : {6, 0}) {
+        SCOPED_TRACE(price);
+        std::string fault;
+        auto d = LocationFile::parse(lounge().dump(), "story/decor1.json", fault);
+        ASSERT_TRUE(d) << fault;
+        d->story.story_level_system.front().level_system[3].object_price = price;
+        auto faults = LocationFile::check(*d);
+        ASSERT_EQ(faults.size(), 1u) << faults.back();
+        EXPECT_NE(faults[0].find("level 4: price " + std::to_string(price) + " is outside 1 to 5"),
+                  std::string::npos)
+            << faults[0];
     }
 }
 
