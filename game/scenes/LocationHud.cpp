@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/scenes/StoryPictures.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BalanceText.h"
 #include "game/shell/SoundSettings.h"
 #include "game/story/Button_position_wrt_3dModel.h"
 #include "game/story/DraggablePicture.h"
@@ -123,6 +124,7 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     picture(counter, "KeyIcon", {-88, 0}, {96, 96}, StoryPictures::key(tex), Color::white());
     Text& keys = label(rect(counter, "KeyCountText", {40, 0}, {170, 90}), "0", 64, Palette::cream);
     dd.coins_text = &keys;
+    BalanceText::attach(keys, WalletCounter::Keys);
     dd.CollectionGameobject = counter.ref();
 
     SceneObject& title = rect(hud, "Title", {0, -250}, {480, 84}, {0.5f, 1});

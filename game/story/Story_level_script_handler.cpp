@@ -174,8 +174,6 @@ void Story_level_script_handler::complete_level(int lvl) {
     level->level_completed = true;
     prefs.setString(Keys::storyLevelDone(story->story_name, level->level, scene), "true");
     wallet.trySpend(WalletCounter::Keys, level->object_price);
-    if (drad_drop_system_activate* dd = drad_drop_system_activate::drag_drop_singleton; dd && dd->coins_text)
-        dd->coins_text->setText(std::to_string(wallet.keys()));
     offered_ = 0;
     bool waitForPanel = false;
     for (level_with_furniture_task& t : lvl_furniture_task) {

@@ -65,7 +65,6 @@ void drad_drop_system_activate::start() {
         if (particle_after_cleaning) particle_after_cleaning->object().setActive(false);
         setShown(dynamic_lights_once, true);
     }
-    if (coins_text) coins_text->setText(std::to_string(Wallet(prefs).keys()));
 }
 
 wn::Vec2 drad_drop_system_activate::screenOf(wn::SceneObject& obj) const {

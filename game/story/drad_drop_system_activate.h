@@ -36,7 +36,7 @@ class drad_drop_system_activate : public wn::Component {
     wn::Vec2 draggable_pic_initial_pos;
     float distance = 0;
     int level = 0;
-    wn::Text* coins_text = nullptr;
+    wn::Text* coins_text = nullptr; // shows KeyCount; the scene hangs a BalanceText on it
     float delay_time = 1;
     wn::Ref<wn::SceneObject> clean_particles;
     wn::Ref<wn::SceneObject> all_dust_objects;
