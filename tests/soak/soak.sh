@@ -73,7 +73,9 @@ status=0
 wait "$pid" || status=$?
 end=$(date +%s)
 [[ -n "${SOAK_LOG:-}" ]] && cp "$work/out.log" "$SOAK_LOG"
-played=$(grep -c "soak level [0-9]*$" "$work/out.log" || true)
+# The game's "Level won" lines, not the script's own log lines: the two
+# streams share the file and a script line can be split by a game line.
+played=$(grep -c "Level won" "$work/out.log" || true)
 reports=$(grep -c -E "ERROR: AddressSanitizer|runtime error:|LeakSanitizer" "$work/out.log" || true)
 echo "soak: $played of $levels levels in $((end - start)) s, exit $status, sanitizer reports: $reports"
 echo "soak: resident memory after level 1 ${first_rss:-?} kB, at the end $last_rss kB (peak $peak_rss kB)"

@@ -80,6 +80,7 @@ TEST(IPData, ReadsStatusAndCountryByNameOnly) {
          R"({"status":"success","countryCode":"IN","x":")" + std::string(200, '{') + R"("})", "success",
          "IN"},
         {"half a million deep", std::string(500000, '['), "", ""},
+        {"number past a double's range", R"({"status":"success","countryCode":"IN","n":1e400})", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

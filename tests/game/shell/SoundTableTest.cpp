@@ -43,6 +43,10 @@ TEST(SoundTable, FaultsNameTheTableAndTheEntry) {
          2,
          {"sfx.json: entry 2 (shuffle): \"clip\" is not a file name"}},
         {"entry not an object", R"({"AllSounds":[3]})", 0, {"sfx.json: entry 1 has no sName"}},
+        {"number past a double's range",
+         R"({"AllSounds":[{"sName":"hint","voulme":1e400}]})",
+         0,
+         {"sfx.json: not a sound table"}},
     };
     wn::log::setEchoToStderr(false);
     for (const Case& c : cases) {
