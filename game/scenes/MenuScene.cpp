@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/ads/UnitAdScript.h"
+#include "game/core/Economy.h"
 #include "game/core/Wallet.h"
 #include "game/engagement/DailyRewards.h"
 #include "game/levels/GlobalVariables.h"
@@ -152,7 +153,7 @@ Card locationCard(SceneObject& content, int number, const MapLocation& loc, Leve
         label(fill(tag, "Label"), "Locked", 46, Palette::ink);
     } else {
         MenuSceneParts::coin(tag, "Coin", {-85, 0}, 62);
-        label(rect(tag, "Amount", {30, 0}, {170, 70}), std::to_string(HomeEconomy::locationPrice), 50,
+        label(rect(tag, "Amount", {30, 0}, {170, 70}), std::to_string(Economy::current().locationPrice), 50,
               Palette::ink);
     }
     out.lock = &lock;

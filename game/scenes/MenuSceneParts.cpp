@@ -10,6 +10,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiProperties.h"
+#include "game/core/Economy.h"
 #include "game/engagement/DailyRewards.h"
 #include "game/engagement/ShopController.h"
 #include "game/engagement/ShopManager.h"
@@ -318,7 +319,7 @@ void dailyPanel(SceneObject& root, DailyRewards& daily, SceneObject& coinTarget)
             coin(coins, "Coin" + std::to_string(i),
                  {float(i) * 20 - float(stack - 1) * 10, float(i) * 12 - 6}, 76);
         label(rect(tile, "Amount", {0, -50}, {170, 60}),
-              std::to_string(DailyRewards::DailyRewardAmount[size_t(day)]), 46, Palette::coralDark);
+              std::to_string(Economy::current().dailyRewardFor(day)), 46, Palette::coralDark);
         Button& collect = button(tile, "CollectButton", "Collect", {0, -135}, {164, 84}, Palette::coral,
                                  Palette::coralDark, [&daily, day] {
                                      // Day 5 pays its 100 through TakeReward.

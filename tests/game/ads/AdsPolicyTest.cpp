@@ -10,6 +10,7 @@
 #include "game/ads/AdsHandler.h"
 #include "game/ads/PluginsIdSetter.h"
 #include "game/ads/UnitAdScript.h"
+#include "game/core/Economy.h"
 #include "game/core/Wallet.h"
 #include "game/engagement/ShopManager.h"
 
@@ -555,8 +556,8 @@ TEST_F(AdsPolicyTest, WatchVideoOfflineOnlyClicksOnlinePaysFiveThroughTheRewarde
     EXPECT_EQ(Wallet(prefs()).coins(), before) << "nothing before the network says the video was watched";
     std::thread([&] { unitNet.events->userEarnedReward(); }).join();
     frames(1);
-    EXPECT_EQ(Wallet(prefs()).coins(), before + ShopManager::coinVideoReward);
-    EXPECT_EQ(ShopManager::coinVideoReward, 5);
+    EXPECT_EQ(Wallet(prefs()).coins(), before + Economy::current().coinVideoReward);
+    EXPECT_EQ(Economy::current().coinVideoReward, 5);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Economy.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/Async_load_scene.h"
 #include "game/story/LevelSelection.h"
@@ -338,13 +339,21 @@ TEST_F(MenuFixture, SecondaryGameFillsUntilEightWinsThenBouncesOnceAndIntroduces
 TEST_F(MenuFixture, LockedLocationsExplainTheRuleOrOfferThePurchase) {
     struct Case {
         int location, story;
-        const char* description;
+        std::string description;
         bool offer;
     };
+    const std::string lockedCoins =
+        "Complete Renovating previous Locations to unlock this Location with 1000 Coins";
+    const std::string buy = "Unlock this location with 1000 Coins";
+    EXPECT_EQ(LevelSelection::lockedCoinsText(), lockedCoins);
+    EXPECT_EQ(LevelSelection::buyText(), buy);
     const Case cases[] = {
-        {2, 0, LevelSelection::lockedText, false},      {3, 1, LevelSelection::lockedText, false},
-        {4, 2, LevelSelection::lockedCoinsText, false}, {4, 3, LevelSelection::buyText, true},
-        {5, 3, LevelSelection::lockedCoinsText, false}, {5, 4, LevelSelection::buyText, true},
+        {2, 0, LevelSelection::lockedText, false},
+        {3, 1, LevelSelection::lockedText, false},
+        {4, 2, lockedCoins, false},
+        {4, 3, buy, true},
+        {5, 3, lockedCoins, false},
+        {5, 4, buy, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location * 10 + c.story);
@@ -399,6 +408,28 @@ TEST_F(MenuFixture, BuyingALocationTakesExactlyItsPriceOrOpensTheShop) {
         EXPECT_EQ(text("Canvas/LocationMap/Header/Coins/CoinsText"),
                   std::to_string(prefs().getInt("CoinsCount")));
     }
+}
+
+TEST_F(MenuFixture, TheLocationPriceComesFromTheEconomyFile) {
+    Economy e;
+    e.locationPrice = 300;
+    Economy::install(e);
+    consented();
+    prefs().setString("savedDate", "true");
+    prefs().setInt("story_selection", 4);
+    prefs().setInt("CoinsCount", 500);
+    open();
+    openMap();
+    const std::string card = std::string(kMap) + "Location4";
+    EXPECT_EQ(text(card + "/LockedStrip/Tag/Amount"), "300");
+    tap(card + "/LockedStrip");
+    EXPECT_EQ(text(std::string(kPopups) + "LockedPopup/AnimationHolder/Description"),
+              "Unlock this location with 300 Coins");
+    tap(std::string(kPopups) + "LockedPopup/AnimationHolder/UnlockButton");
+    seconds(0.5);
+    Economy::install(Economy{});
+    EXPECT_EQ(prefs().getString("Location4unlocked"), "true");
+    EXPECT_EQ(prefs().getInt("CoinsCount"), 200);
 }
 
 TEST_F(MenuFixture, EnterLoadsTheLocationBehindTheOverlay) {
