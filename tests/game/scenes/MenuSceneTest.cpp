@@ -15,6 +15,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/BannerSettings.h"
+#include "game/ads/BannerState.h"
 #include "game/core/Economy.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/Async_load_scene.h"
@@ -430,6 +432,38 @@ TEST_F(MenuFixture, TheLocationPriceComesFromTheEconomyFile) {
     Economy::install(Economy{});
     EXPECT_EQ(prefs().getString("Location4unlocked"), "true");
     EXPECT_EQ(prefs().getInt("CoinsCount"), 200);
+}
+
+TEST_F(MenuFixture, ABannerKeepsTheBottomStripFreeOnTheMenuTheStoryAndTheMap) {
+    open(); // a first start: the consent popup, then the opening story
+    wn::SceneObject* holder = at("BannerSettings");
+    ASSERT_NE(holder, nullptr);
+    BannerSettings* banner = holder->getComponent<BannerSettings>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->Show);
+    // Canvas space starts at the screen's bottom edge, so a bottom at or above
+    // the strip's height is clear of the banner.
+    const std::string controls[] = {"Canvas/MainMenu/PlayButton", "Canvas/MainMenu/LevelsButton",
+                                    "Canvas/StoryAtStart/Page1/Story/NextButton",
+                                    "Canvas/StoryAtStart/Page3/Story/NextButton"};
+    wn::RectTransform* scroll = at("Canvas/LocationMap/ScrollView")->rectTransform();
+    const float scrollBottom = scroll->offsetMin().y, scrollTop = scroll->offsetMax().y;
+    for (bool showing : {true, false}) {
+        SCOPED_TRACE(showing);
+        // What the network binding reports when its strip appears or goes.
+        BannerState::setShowing(showing);
+        frames(1);
+        EXPECT_EQ(banner->insetApplied(), showing);
+        if (showing)
+            for (const std::string& path : controls)
+                EXPECT_GE(at(path)->rectTransform()->worldRect().y, BannerState::stripHeight - 0.5f) << path;
+        EXPECT_FLOAT_EQ(scroll->offsetMin().y, scrollBottom + (showing ? BannerState::stripHeight : 0))
+            << "the map's cards end above the strip";
+        EXPECT_FLOAT_EQ(scroll->offsetMax().y, scrollTop) << "under the header as before";
+    }
+    EXPECT_LT(at(controls[2])->rectTransform()->worldRect().y, BannerState::stripHeight)
+        << "without a banner the story's Next button sits in the strip";
+    BannerState::setShowing(false);
 }
 
 TEST_F(MenuFixture, EnterLoadsTheLocationBehindTheOverlay) {
