@@ -214,10 +214,12 @@ void Engine::step(double dt) {
     audio_->step(dt);
 
     // A wake-up of the sleeping loop in which nothing ran (no input, answer,
-    // routine or call; no request) has nothing new to show: skip layout and drawing.
+    // routine or call; no request, no wake-up asked for this moment) has nothing
+    // new to show: skip layout and drawing.
     const bool quiet = idleLoop_ && wokeIdle_ && !inputThisStep_ && !motionThisStep_ && !forcePresent_ &&
                        ctx_.clock.activity == activityBefore && http_->delivered() == deliveredBefore &&
-                       !ctx_.frames.frameWanted() && !scenes_->busy() && tweens_->activeCount() == 0;
+                       !ctx_.frames.frameWanted() && !ctx_.frames.wakeDue() && !scenes_->busy() &&
+                       tweens_->activeCount() == 0;
     wokeIdle_ = false;
     if (!quiet) ui_->layout(*scenes_);
     if (config_.drawEveryFrame && !quiet) render();

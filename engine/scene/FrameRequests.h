@@ -88,13 +88,18 @@ class FrameRequests {
     void beginStep(double realNow) {
         now_ = realNow;
         frameWanted_ = false;
-        if (wakeAt_ <= realNow) wakeAt_ = kNever;
+        wakeDue_ = wakeAt_ <= realNow;
+        if (wakeDue_) wakeAt_ = kNever;
     }
+    // Whether this step is the one a wakeAt/wakeIn asked for: it is drawn, since
+    // whoever asked means to change the picture in it.
+    bool wakeDue() const { return wakeDue_; }
     static constexpr double kNever = 1e300;
 
   private:
     bool frameWanted_ = true; // the very first frame
     double wakeAt_ = kNever;
+    bool wakeDue_ = false;
     double now_ = 0;
     std::shared_ptr<int> holders_ = std::make_shared<int>(0);
     std::function<void()> crossThreadWake_;

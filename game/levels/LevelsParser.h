@@ -119,6 +119,9 @@ class LevelsParser : public wn::Component {
     }
     // How often this parser read and parsed a catalogue file (once per mode in use).
     int cataloguesParsed() const { return parses_; }
+    // Makes the next level start read the catalogue file again: for tools that
+    // change the file under a running parser (the fuzzer); the game never does.
+    void forgetParsedCatalogue() { catalogueName_.clear(); }
     // Name of the catalogue resource last loaded ("" before any load).
     const std::string& catalogueName() const { return catalogueName_; }
 

@@ -5,9 +5,12 @@
 
 void Clouds_Rotation::update() {
     if (Speed == 0) return;
-    // The clouds turn a few degrees a second: ten steps a second keep them
-    // smooth enough without holding an idle room at the display's rate.
-    context().frames.wakeIn(0.1);
-    transform().setRotation(wn::Quat::axisAngle({0, 1, 0}, Speed * float(time().deltaTime)) *
-                            transform().rotation());
+    pending_ += time().deltaTime;
+    if (pending_ + 1e-9 < kStep) {
+        context().frames.wakeIn(kStep - pending_);
+        return;
+    }
+    transform().setRotation(wn::Quat::axisAngle({0, 1, 0}, Speed * float(pending_)) * transform().rotation());
+    pending_ = 0;
+    context().frames.wakeIn(kStep);
 }

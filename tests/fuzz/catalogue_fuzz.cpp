@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(h.content / "levels" / "WordSearch.xml", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
+    h.parser->forgetParsedCatalogue(); // a level start reuses a parsed catalogue otherwise
     static const int addresses[][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 7}, {-1, 0, 0}};
     for (const auto& a : addresses) {
         h.prefs.setInt("LastUnlockedPack", a[0]);

@@ -7,7 +7,8 @@
 # taken and the resident memory after the first level and at the end.
 #
 # The renovation story's location is not played yet: add it here once the
-# location scenes and their script commands exist.
+# location scenes and their script commands exist. SOAK_LOG=FILE keeps the
+# game's output.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin="${1:-build/debug/wordnest}"
@@ -71,6 +72,7 @@ done
 status=0
 wait "$pid" || status=$?
 end=$(date +%s)
+[[ -n "${SOAK_LOG:-}" ]] && cp "$work/out.log" "$SOAK_LOG"
 played=$(grep -c "soak level [0-9]*$" "$work/out.log" || true)
 reports=$(grep -c -E "ERROR: AddressSanitizer|runtime error:|LeakSanitizer" "$work/out.log" || true)
 echo "soak: $played of $levels levels in $((end - start)) s, exit $status, sanitizer reports: $reports"

@@ -3,6 +3,8 @@
 #include "engine/app/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "tests/engine/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +92,52 @@ TEST(IdleLoop, SleepsButFiresTimersAndNetworkAnswersOnTime) {
     // this one stepped for its start, the answer and each timer.
     EXPECT_GT(seen.steps, 0u);
     EXPECT_LT(seen.steps, 20u);
+}
+
+// Changes the picture only in the steps it asks to be woken for, as a slow
+// animation between still frames does (clouds turning in steps).
+struct Ticker : Component {
+    Engine* engine = nullptr;
+    Image* image = nullptr;
+    int ticks = 0;
+    double due = 0;
+    void start() override { schedule(); }
+    void schedule() {
+        due = time().unscaledTime + 0.05;
+        context().frames.wakeIn(0.05);
+    }
+    void update() override {
+        if (time().unscaledTime + 1e-9 < due) return;
+        image->color = ticks % 2 ? Color::white() : Color::black();
+        if (++ticks == 6) {
+            engine->requestQuit();
+            return;
+        }
+        schedule();
+    }
+};
+
+TEST(IdleLoop, AStepAskedForWithWakeInIsDrawn) {
+    EngineConfig c;
+    c.headless = true;
+    c.idleLoop = EngineConfig::IdleLoop::On;
+    c.memoryPrefs = true;
+    c.audioDevice = false;
+    Engine engine(c);
+    ASSERT_TRUE(engine.init(nullptr));
+    engine.scenes().registerScene("Tick", [&](Scene& s) {
+        SceneObject& canvas = s.createObject("Canvas", true);
+        canvas.addComponent<Canvas>();
+        SceneObject& dot = canvas.addChild("Dot", true);
+        dot.rectTransform()->sizeDelta = {200, 200};
+        auto& t = dot.addComponent<Ticker>();
+        t.engine = &engine;
+        t.image = &dot.addComponent<Image>();
+    });
+    ASSERT_TRUE(engine.scenes().loadSceneNow("Tick"));
+    engine.run();
+    // The first picture, then one for each of the five changes after it.
+    EXPECT_GE(engine.frameCounters().presents, 6u);
 }
 
 } // namespace

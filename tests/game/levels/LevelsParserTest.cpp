@@ -152,6 +152,9 @@ TEST_F(LevelsParserTest, EachCatalogueIsParsedOncePerModeAcrossLevelStarts) {
     EXPECT_EQ(live->cataloguesParsed(), 2);
     live->SetLevelParameters(lists);
     EXPECT_EQ(live->cataloguesParsed(), 2);
+    live->forgetParsedCatalogue();
+    live->SetLevelParameters(lists);
+    EXPECT_EQ(live->cataloguesParsed(), 3);
 }
 
 TEST_F(LevelsParserTest, FillsEveryListInDocumentOrder) {
