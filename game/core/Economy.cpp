@@ -7,12 +7,14 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 namespace {
 
-using Field = std::variant<std::int32_t Economy::*, std::array<std::int32_t, 3> Economy::*>;
+using Field = std::variant<std::int32_t Economy::*, std::array<std::int32_t, 3> Economy::*,
+                           std::array<std::int32_t, 5> Economy::*>;
 
 struct Binding {
     const char* pointer; // where the number sits in the file (a JSON pointer)
@@ -36,6 +38,9 @@ const std::vector<Binding>& bindings() {
         {"/jar/firstCoins", &Economy::jarFirstCoins},
         {"/jar/coinsStep", &Economy::jarCoinsStep},
         {"/bonusLetterCoins", &Economy::bonusLetterCoins},
+        {"/home/dailyRewards", &Economy::dailyRewards},
+        {"/home/locationPrice", &Economy::locationPrice},
+        {"/shop/coinVideoReward", &Economy::coinVideoReward},
     };
     return table;
 }
@@ -47,6 +52,20 @@ bool amount(const nlohmann::json& v, std::int32_t& out) {
     if (n < 0 || n > std::numeric_limits<std::int32_t>::max()) return false;
     out = std::int32_t(n);
     return true;
+}
+
+// A list of amounts of a fixed length; false (and `out` untouched) otherwise.
+template <size_t N> bool amounts(const nlohmann::json& v, std::array<std::int32_t, N>& out) {
+    std::array<std::int32_t, N> got{};
+    bool ok = v.is_array() && v.size() == N;
+    for (size_t i = 0; ok && i < N; ++i)
+        ok = amount(v[i], got[i]);
+    if (ok) out = got;
+    return ok;
+}
+
+const char* countWord(size_t n) {
+    return n == 3 ? "three" : n == 5 ? "five" : "several";
 }
 
 // Read-only after start: set once from the content folder, then only read.
@@ -77,16 +96,16 @@ Economy Economy::parse(std::string_view json, std::string_view file) {
                 wn::log::warning(where + ": " + b.pointer +
                                  " must be a whole number >= 0; using the built-in value");
         } else {
-            auto three = std::get<std::array<std::int32_t, 3> Economy::*>(b.field);
-            std::array<std::int32_t, 3> got{};
-            bool ok = v.is_array() && v.size() == got.size();
-            for (size_t i = 0; ok && i < got.size(); ++i)
-                ok = amount(v[i], got[i]);
-            if (ok)
-                e.*three = got;
-            else
-                wn::log::warning(where + ": " + b.pointer +
-                                 " must be three whole numbers >= 0; using the built-in values");
+            std::visit(
+                [&](auto member) {
+                    if constexpr (!std::is_same_v<decltype(member), std::int32_t Economy::*>) {
+                        auto& list = e.*member;
+                        if (!amounts(v, list))
+                            wn::log::warning(where + ": " + b.pointer + " must be " + countWord(list.size()) +
+                                             " whole numbers >= 0; using the built-in values");
+                    }
+                },
+                b.field);
         }
     }
     return e;

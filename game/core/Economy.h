@@ -1,7 +1,8 @@
 #pragma once
 // The game's economy as data: what a won level pays, the first-start grant,
 // the rate reward, the aid packs and their prices, the jar's steps and the
-// bonus letter's coin, read from content/economy.json once at start.
+// bonus letter's coin, the home screen's daily rewards and location price and
+// the shop's rewarded-video payout, read from content/economy.json once at start.
 //
 // The built-in values below are the shipped ones, so a missing or broken file
 // (or a missing or wrong entry, each logged with the file and the entry) still
@@ -27,6 +28,17 @@ struct Economy {
     std::int32_t jarFirstCoins = 5;
     std::int32_t jarCoinsStep = 5;
     std::int32_t bonusLetterCoins = 1;
+    // Coins for days 1 to 5 of the daily-reward cycle.
+    std::array<std::int32_t, 5> dailyRewards{20, 40, 60, 80, 100};
+    // Coins that open location 4 or 5 once the story before it is finished.
+    std::int32_t locationPrice = 1000;
+    // Coins the shop's "Watch video" item pays for a watched rewarded video.
+    std::int32_t coinVideoReward = 5;
+
+    // Coins of a daily-reward cycle day (1 to 5); any other day pays nothing.
+    std::int32_t dailyRewardFor(int day) const {
+        return day >= 1 && day <= int(dailyRewards.size()) ? dailyRewards[size_t(day - 1)] : 0;
+    }
 
     // Reads economy text over the built-in values; `file` names it in log lines.
     static Economy parse(std::string_view json, std::string_view file);

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/Economy.h"
 #include "game/core/Keys.h"
 #include "game/core/Wallet.h"
 #include "game/shell/AudioController.h"
@@ -18,7 +19,7 @@
 using wn::LocalDateTime;
 
 namespace {
-constexpr int kCycleDays = int(HomeEconomy::dailyRewardAmounts.size()) - 1;
+constexpr int kCycleDays = int(std::tuple_size_v<decltype(Economy::dailyRewards)>);
 constexpr int kFlyingCoins = 8;
 constexpr float kFlight = 0.55f;
 } // namespace
@@ -111,7 +112,7 @@ void DailyRewards::TakeReward() {
         rewardCompleted = true;
         return;
     }
-    std::int32_t amount = DailyRewardAmount[size_t(LevelReward)];
+    std::int32_t amount = Economy::current().dailyRewardFor(LevelReward);
     wn::log::info("Level Reward day is : " + std::to_string(LevelReward) + " amount " +
                   std::to_string(amount));
     rewardCompleted = true;

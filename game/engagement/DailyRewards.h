@@ -11,7 +11,6 @@
 // shown, so a game killed without a clean quit cannot pay the same day twice.
 #include "engine/platform/LocalDateTime.h"
 #include "engine/scene/Component.h"
-#include "game/core/HomeEconomy.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +28,6 @@ class DailyRewards : public wn::Component {
     static constexpr const char* arrivalState = "DailyRewardArrival";
     static constexpr const char* departingState = "DailyRewardDeparting";
     static constexpr double departDelay = 0.2;
-    static constexpr const auto& DailyRewardAmount = HomeEconomy::dailyRewardAmounts;
 
     enum class Visit { NoChange, NextDay, Gap };
 

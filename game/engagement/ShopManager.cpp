@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
+#include "game/core/Economy.h"
 #include "game/core/FlagMarker.h"
 #include "game/core/SharedPreferences.h"
 #include "game/core/Wallet.h"
@@ -53,5 +54,5 @@ void ShopManager::RequestCoinVideo() {
     // watched; it must not hold on to this screen, which may be gone by then.
     wn::PreferenceStore* prefs = context().prefs;
     AdsHandler::Instance->ShowRewardedAds(
-        [prefs] { Wallet(*prefs).add(WalletCounter::Coins, coinVideoReward); });
+        [prefs] { Wallet(*prefs).add(WalletCounter::Coins, Economy::current().coinVideoReward); });
 }

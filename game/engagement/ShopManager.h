@@ -36,10 +36,9 @@ class ShopManager : public wn::Component {
     // The shop's rate control: opens the store page and marks the player as
     // having rated; pays nothing.
     void RateBtnClicked();
-    // The shop's "Watch video" item: a rewarded video that pays 5 coins when a
-    // network reports it watched; offline it only clicks.
+    // The shop's "Watch video" item: a rewarded video that pays the economy's
+    // coinVideoReward coins when a network reports it watched; offline it only clicks.
     void RequestCoinVideo();
-    static constexpr std::int32_t coinVideoReward = 5;
 
   private:
     wn::Routine coinsAnimation();

@@ -8,7 +8,9 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/ads/BannerSettings.h"
 #include "game/ads/UnitAdScript.h"
+#include "game/core/Economy.h"
 #include "game/core/Wallet.h"
 #include "game/engagement/DailyRewards.h"
 #include "game/levels/GlobalVariables.h"
@@ -152,7 +154,7 @@ Card locationCard(SceneObject& content, int number, const MapLocation& loc, Leve
         label(fill(tag, "Label"), "Locked", 46, Palette::ink);
     } else {
         MenuSceneParts::coin(tag, "Coin", {-85, 0}, 62);
-        label(rect(tag, "Amount", {30, 0}, {170, 70}), std::to_string(HomeEconomy::locationPrice), 50,
+        label(rect(tag, "Amount", {30, 0}, {170, 70}), std::to_string(Economy::current().locationPrice), 50,
               Palette::ink);
     }
     out.lock = &lock;
@@ -323,4 +325,18 @@ void MenuScene::build(Scene& scene) {
     // Both counters follow the wallet, so a payout or a purchase shows at once.
     BalanceText::attach(*menuCoins, WalletCounter::Coins);
     BalanceText::attach(*map.CoinsCount, WalletCounter::Coins);
+
+    // The main menu and the map want the bottom banner; while one shows, the
+    // map's scroll view gives up its bottom strip and the opening story's Next
+    // buttons move up, so no card or button sits under the banner. The main
+    // menu's buttons end well above the strip on every screen shape (the
+    // canvas is never shorter than 1920), so they stay where they are rather
+    // than run into the picture. The locations hide and destroy the banner.
+    BannerSettings& banner = scene.createObject("BannerSettings").addComponent<BannerSettings>();
+    banner.Show = true;
+    banner.shrink = {mapObj.find("ScrollView")->ref()};
+    if (SceneObject* story = root.findOptional("StoryAtStart"))
+        for (const auto& page : story->children())
+            if (SceneObject* next = page->findOptional("Story/NextButton"))
+                banner.lift.push_back(next->ref());
 }

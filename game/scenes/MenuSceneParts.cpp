@@ -10,12 +10,14 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiProperties.h"
+#include "game/core/Economy.h"
 #include "game/engagement/DailyRewards.h"
 #include "game/engagement/ShopController.h"
 #include "game/engagement/ShopManager.h"
 #include "game/remote/PlistORBControler.h"
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/MenuArt.h"
+#include "game/scenes/ShopItems.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/Async_load_scene.h"
 #include "game/shell/SoundSettings.h"
@@ -202,20 +204,24 @@ void popups(SceneObject& layer, Menu_Animations_UI& menu, LevelSelection& map) {
     map.LockedPopup = &locked;
 
     // The coin shop, when coins are short for a purchase.
-    SceneObject& shop = popup(layer, "ShopMenu", {860, 900});
+    SceneObject& shop = popup(layer, "ShopMenu", {860, 1060});
     SceneObject& sc = *shop.find("AnimationHolder");
-    heading(sc, "Coin Shop", 340);
-    SceneObject& holder = rect(sc, "CoinsHolder", {0, 170}, {460, 130});
+    heading(sc, "Coin Shop", 420);
+    SceneObject& holder = rect(sc, "CoinsHolder", {0, 250}, {460, 130});
     panel(holder, Color::rgb(0x2a1d40, 0.12f), Color::rgb(0x2a1d40, 0.12f), 64, false).raycastTarget = false;
     coin(holder, "Coin", {-140, 0}, 90);
     Text& count = label(rect(holder, "CoinsNumberTextShop", {50, 0}, {260, 110}), "0", 70, Palette::ink);
     shop.addComponent<ShopController>().CoinsCount = &count;
     ShopManager& sm = shop.addComponent<ShopManager>();
-    body(sc, "Pitch", "Every word level you win pays 15 coins, and daily rewards add more.", {0, -10},
-         {740, 160}, 42);
-    button(sc, "RateButton", "Rate us", {0, -190}, {440, 130}, Palette::teal, Palette::tealDark,
+    // The same "Watch video" item as the word level's shop.
+    ShopItems::watchVideoItem(sc, sm, {0, 85});
+    body(sc, "Pitch",
+         "Every word level you win pays " + std::to_string(Economy::current().levelRewardCoins) +
+             " coins, and daily rewards add more.",
+         {0, -80}, {740, 140}, 40);
+    button(sc, "RateButton", "Rate us", {0, -240}, {440, 130}, Palette::teal, Palette::tealDark,
            [&sm] { sm.RateBtnClicked(); });
-    button(sc, "BackButton", "Back", {0, -350}, {360, 120}, Palette::coral, Palette::coralDark,
+    button(sc, "BackButton", "Back", {0, -410}, {360, 120}, Palette::coral, Palette::coralDark,
            [&map] { map.CloseShop(); });
     map.Shop = &shop;
 
@@ -318,7 +324,7 @@ void dailyPanel(SceneObject& root, DailyRewards& daily, SceneObject& coinTarget)
             coin(coins, "Coin" + std::to_string(i),
                  {float(i) * 20 - float(stack - 1) * 10, float(i) * 12 - 6}, 76);
         label(rect(tile, "Amount", {0, -50}, {170, 60}),
-              std::to_string(DailyRewards::DailyRewardAmount[size_t(day)]), 46, Palette::coralDark);
+              std::to_string(Economy::current().dailyRewardFor(day)), 46, Palette::coralDark);
         Button& collect = button(tile, "CollectButton", "Collect", {0, -135}, {164, 84}, Palette::coral,
                                  Palette::coralDark, [&daily, day] {
                                      // Day 5 pays its 100 through TakeReward.

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/engagement/ShopManager.h"
 #include "game/scenes/UiKit.h"
 
@@ -24,7 +25,7 @@ Button& watchVideoItem(SceneObject& card, ShopManager& shop, Vec2 pos) {
     // The payout on a badge at the right end of the item.
     SceneObject& badge = rect(b.object(), "Reward", {-70, 0}, {120, 96}, {1, 0.5f});
     panel(badge, Palette::cream, Palette::creamShade, 48, false).raycastTarget = false;
-    label(badge, "+" + std::to_string(ShopManager::coinVideoReward), 52, Palette::coralDark);
+    label(badge, "+" + std::to_string(Economy::current().coinVideoReward), 52, Palette::coralDark);
     return b;
 }
 

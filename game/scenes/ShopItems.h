@@ -10,6 +10,6 @@ class Button;
 class ShopManager;
 
 namespace ShopItems {
-// The "Watch video" item: a rewarded video for ShopManager::coinVideoReward coins.
+// The "Watch video" item: a rewarded video for the economy's coinVideoReward coins.
 wn::Button& watchVideoItem(wn::SceneObject& card, ShopManager& shop, wn::Vec2 pos);
 } // namespace ShopItems

@@ -10,8 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/core/FlagMarker.h"
-#include "game/core/HomeEconomy.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
 #include "game/core/Wallet.h"
@@ -65,6 +65,14 @@ void LevelSelection::update() {
         context().tweens->punchScale(*PlayButton, {0.3f, 0.3f, 1.1f}, 1.0f);
 }
 
+std::string LevelSelection::lockedCoinsText() {
+    return std::string(lockedText) + " with " + std::to_string(Economy::current().locationPrice) + " Coins";
+}
+
+std::string LevelSelection::buyText() {
+    return "Unlock this location with " + std::to_string(Economy::current().locationPrice) + " Coins";
+}
+
 void LevelSelection::OpenLockedPopup(int x) {
     if (x < 2 || x > 5) return;
     if (x <= 3) {
@@ -73,11 +81,11 @@ void LevelSelection::OpenLockedPopup(int x) {
     } else {
         int required = x == 4 ? 3 : 4;
         if (context().prefs->getInt(Keys::story_selection, 0) < required) {
-            if (Description) Description->setText(lockedCoinsText);
+            if (Description) Description->setText(lockedCoinsText());
             if (BtnUnlockWithCoins) BtnUnlockWithCoins->setActive(false);
         } else {
             id = x;
-            if (Description) Description->setText(buyText);
+            if (Description) Description->setText(buyText());
             if (BtnUnlockWithCoins) BtnUnlockWithCoins->setActive(true);
         }
     }
@@ -87,12 +95,12 @@ void LevelSelection::OpenLockedPopup(int x) {
 
 void LevelSelection::UnlockLocationbyCoin() {
     Wallet wallet(*context().prefs);
-    if (wallet.coins() < HomeEconomy::locationPrice) {
+    if (wallet.coins() < Economy::current().locationPrice) {
         PopupShow::open(Shop);
         return;
     }
     if (id != 4 && id != 5) return;
-    if (!wallet.trySpend(WalletCounter::Coins, HomeEconomy::locationPrice)) return;
+    if (!wallet.trySpend(WalletCounter::Coins, Economy::current().locationPrice)) return;
     context().prefs->setString(id == 4 ? SharedPreferences::Location4unlocked
                                        : SharedPreferences::Location5unlocked,
                                FlagMarker::True);

@@ -21,9 +21,9 @@ class LevelSelection : public wn::Component {
         "Here you can select your renovation Projects. Click Enter to start renovating Lounge";
     static constexpr const char* lockedText =
         "Complete Renovating previous Locations to unlock this Location";
-    static constexpr const char* lockedCoinsText =
-        "Complete Renovating previous Locations to unlock this Location with 1000 Coins";
-    static constexpr const char* buyText = "Unlock this location with 1000 Coins";
+    // The two texts of the bought locations name their price from the economy file.
+    static std::string lockedCoinsText();
+    static std::string buyText();
     static constexpr int secondaryGameOpensAt = 8;
     static constexpr const char* loadingTemplate = "LocationLoading";
     static constexpr const char* splashScene = "Splash";

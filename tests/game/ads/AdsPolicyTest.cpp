@@ -7,11 +7,15 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/net/Reachability.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
 #include "game/ads/PluginsIdSetter.h"
 #include "game/ads/UnitAdScript.h"
+#include "game/core/Economy.h"
 #include "game/core/Wallet.h"
 #include "game/engagement/ShopManager.h"
+#include "game/scenes/MenuScene.h"
 
 #include <optional>
 #include <thread>
@@ -555,8 +559,41 @@ TEST_F(AdsPolicyTest, WatchVideoOfflineOnlyClicksOnlinePaysFiveThroughTheRewarde
     EXPECT_EQ(Wallet(prefs()).coins(), before) << "nothing before the network says the video was watched";
     std::thread([&] { unitNet.events->userEarnedReward(); }).join();
     frames(1);
-    EXPECT_EQ(Wallet(prefs()).coins(), before + ShopManager::coinVideoReward);
-    EXPECT_EQ(ShopManager::coinVideoReward, 5);
+    EXPECT_EQ(Wallet(prefs()).coins(), before + Economy::current().coinVideoReward);
+    EXPECT_EQ(Economy::current().coinVideoReward, 5);
+}
+
+TEST_F(AdsPolicyTest, TheMenuShopsWatchVideoPaysOnceWhenWatchedAndNothingWhenSkipped) {
+    engine.scenes().registerScene(MenuScene::kName, MenuScene::build);
+    std::string why;
+    ASSERT_TRUE(engine.scenes().loadSceneNow(MenuScene::kName, &why)) << why;
+    frames(2);
+    wn::Scene& s = *engine.scenes().activeScene();
+    wn::SceneObject* item = s.findPath("Canvas/PopUps/ShopMenu/AnimationHolder/WatchVideoButton");
+    ASSERT_NE(item, nullptr) << "the menu's coin shop carries the item";
+    EXPECT_EQ(item->find("Reward")->getComponent<wn::Text>()->text, "+5");
+    const wn::Button* button = item->getComponent<wn::Button>();
+    ASSERT_NE(button, nullptr);
+
+    engine.context().reachability->setOverride(true);
+    *unitNet.rewardedLoaded = true;
+    const int before = Wallet(prefs()).coins();
+    // Skipped: the video closes without the network's reward.
+    button->onClick.invoke();
+    EXPECT_EQ(log.str({"unitrewarded!"}), "unitrewarded!");
+    std::thread([&] { unitNet.events->closed(); }).join();
+    frames(2);
+    EXPECT_EQ(Wallet(prefs()).coins(), before) << "a skipped video pays nothing";
+    // Watched: one payout of five, however many frames follow.
+    log.clear();
+    button->onClick.invoke();
+    EXPECT_EQ(log.str({"unitrewarded!"}), "unitrewarded!");
+    std::thread([&] {
+        unitNet.events->userEarnedReward();
+        unitNet.events->closed();
+    }).join();
+    frames(3);
+    EXPECT_EQ(Wallet(prefs()).coins(), before + 5);
 }
 
 } // namespace

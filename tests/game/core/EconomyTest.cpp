@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,16 @@ TEST(EconomyTest, TheShippedFileHoldsTheGamesNumbers) {
     EXPECT_EQ(e.jarFirstCoins, 5);
     EXPECT_EQ(e.jarCoinsStep, 5);
     EXPECT_EQ(e.bonusLetterCoins, 1);
+    EXPECT_EQ(e.dailyRewards, (std::array<std::int32_t, 5>{20, 40, 60, 80, 100}));
+    EXPECT_EQ(e.locationPrice, 1000);
+    EXPECT_EQ(e.coinVideoReward, 5);
+}
+
+TEST(EconomyTest, DailyRewardDaysOutsideTheCyclePayNothing) {
+    Economy e;
+    const std::pair<int, std::int32_t> days[] = {{-1, 0}, {0, 0}, {1, 20}, {3, 60}, {5, 100}, {6, 0}};
+    for (auto [day, coins] : days)
+        EXPECT_EQ(e.dailyRewardFor(day), coins) << "day " << day;
 }
 
 TEST(EconomyTest, AValueInTheFileReplacesItsBuiltInOne) {
@@ -54,7 +65,15 @@ TEST(EconomyTest, BrokenEntriesKeepTheirBuiltInValueAndSaySo) {
         {R"({"aids": {"hintPrices": [1, 2]}})", "test.json: /aids/hintPrices must be three whole numbers"},
         {R"({"aids": {"hintPrices": [1, -2, 3]}})",
          "test.json: /aids/hintPrices must be three whole numbers"},
+        {R"({"home": {"dailyRewards": [20, 40, 60, 80]}})",
+         "test.json: /home/dailyRewards must be five whole numbers"},
+        {R"({"home": {"dailyRewards": [20, 40, "60", 80, 100]}})",
+         "test.json: /home/dailyRewards must be five whole numbers"},
+        {R"({"home": {"locationPrice": -1}})", "test.json: /home/locationPrice must be a whole number >= 0"},
+        {R"({"shop": {"coinVideoReward": 5.5}})",
+         "test.json: /shop/coinVideoReward must be a whole number >= 0"},
         {R"({})", "test.json: /levelReward/coins is missing"},
+        {R"({})", "test.json: /home/dailyRewards is missing"},
         {R"([1, 2])", "test.json: not a JSON object"},
         {R"({"levelReward": )", "test.json: not a JSON object"},
     };
@@ -65,6 +84,9 @@ TEST(EconomyTest, BrokenEntriesKeepTheirBuiltInValueAndSaySo) {
         EXPECT_TRUE(cap.contains(c.logged));
         EXPECT_EQ(e.levelRewardCoins, 15);
         EXPECT_EQ(e.hintPrices, (std::array<std::int32_t, 3>{200, 300, 400}));
+        EXPECT_EQ(e.dailyRewards, (std::array<std::int32_t, 5>{20, 40, 60, 80, 100}));
+        EXPECT_EQ(e.locationPrice, 1000);
+        EXPECT_EQ(e.coinVideoReward, 5);
     }
     wn::log::Capture cap;
     Economy::load("/nonexistent/economy.json");

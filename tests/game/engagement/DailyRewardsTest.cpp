@@ -2,6 +2,7 @@
 // controls and the "DailyReward" panel, over an in-memory store, with the
 // local date injected through the platform's clock.
 #include "game/engagement/DailyRewards.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/app/Engine.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/core/Economy.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,19 @@ TEST_F(DailyFixture, DayFivePaysThroughTakeRewardButNotThroughCollect) {
         EXPECT_TRUE(daily->rewardCompleted);
         EXPECT_EQ(prefs().getInt("CoinsCount"), take ? 100 : 0);
     }
+}
+
+TEST_F(DailyFixture, TheDaysPayWhatTheEconomyFileSays) {
+    Economy e;
+    e.dailyRewards = {1, 2, 3, 4, 5};
+    Economy::install(e);
+    lastVisit(at(2026, 3, 10), 2);
+    open();
+    ASSERT_EQ(enabledDay(), 3);
+    daily->Collect();
+    seconds(1.5);
+    Economy::install(Economy{});
+    EXPECT_EQ(prefs().getInt("CoinsCount"), 3);
 }
 
 TEST_F(DailyFixture, AStoredDayOutsideTheTablePaysNothing) {

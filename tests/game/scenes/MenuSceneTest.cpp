@@ -15,6 +15,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/BannerSettings.h"
+#include "game/ads/BannerState.h"
+#include "game/core/Economy.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/Async_load_scene.h"
 #include "game/story/LevelSelection.h"
@@ -338,13 +341,21 @@ TEST_F(MenuFixture, SecondaryGameFillsUntilEightWinsThenBouncesOnceAndIntroduces
 TEST_F(MenuFixture, LockedLocationsExplainTheRuleOrOfferThePurchase) {
     struct Case {
         int location, story;
-        const char* description;
+        std::string description;
         bool offer;
     };
+    const std::string lockedCoins =
+        "Complete Renovating previous Locations to unlock this Location with 1000 Coins";
+    const std::string buy = "Unlock this location with 1000 Coins";
+    EXPECT_EQ(LevelSelection::lockedCoinsText(), lockedCoins);
+    EXPECT_EQ(LevelSelection::buyText(), buy);
     const Case cases[] = {
-        {2, 0, LevelSelection::lockedText, false},      {3, 1, LevelSelection::lockedText, false},
-        {4, 2, LevelSelection::lockedCoinsText, false}, {4, 3, LevelSelection::buyText, true},
-        {5, 3, LevelSelection::lockedCoinsText, false}, {5, 4, LevelSelection::buyText, true},
+        {2, 0, LevelSelection::lockedText, false},
+        {3, 1, LevelSelection::lockedText, false},
+        {4, 2, lockedCoins, false},
+        {4, 3, buy, true},
+        {5, 3, lockedCoins, false},
+        {5, 4, buy, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location * 10 + c.story);
@@ -399,6 +410,60 @@ TEST_F(MenuFixture, BuyingALocationTakesExactlyItsPriceOrOpensTheShop) {
         EXPECT_EQ(text("Canvas/LocationMap/Header/Coins/CoinsText"),
                   std::to_string(prefs().getInt("CoinsCount")));
     }
+}
+
+TEST_F(MenuFixture, TheLocationPriceComesFromTheEconomyFile) {
+    Economy e;
+    e.locationPrice = 300;
+    Economy::install(e);
+    consented();
+    prefs().setString("savedDate", "true");
+    prefs().setInt("story_selection", 4);
+    prefs().setInt("CoinsCount", 500);
+    open();
+    openMap();
+    const std::string card = std::string(kMap) + "Location4";
+    EXPECT_EQ(text(card + "/LockedStrip/Tag/Amount"), "300");
+    tap(card + "/LockedStrip");
+    EXPECT_EQ(text(std::string(kPopups) + "LockedPopup/AnimationHolder/Description"),
+              "Unlock this location with 300 Coins");
+    tap(std::string(kPopups) + "LockedPopup/AnimationHolder/UnlockButton");
+    seconds(0.5);
+    Economy::install(Economy{});
+    EXPECT_EQ(prefs().getString("Location4unlocked"), "true");
+    EXPECT_EQ(prefs().getInt("CoinsCount"), 200);
+}
+
+TEST_F(MenuFixture, ABannerKeepsTheBottomStripFreeOnTheMenuTheStoryAndTheMap) {
+    open(); // a first start: the consent popup, then the opening story
+    wn::SceneObject* holder = at("BannerSettings");
+    ASSERT_NE(holder, nullptr);
+    BannerSettings* banner = holder->getComponent<BannerSettings>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->Show);
+    // Canvas space starts at the screen's bottom edge, so a bottom at or above
+    // the strip's height is clear of the banner.
+    const std::string controls[] = {"Canvas/MainMenu/PlayButton", "Canvas/MainMenu/LevelsButton",
+                                    "Canvas/StoryAtStart/Page1/Story/NextButton",
+                                    "Canvas/StoryAtStart/Page3/Story/NextButton"};
+    wn::RectTransform* scroll = at("Canvas/LocationMap/ScrollView")->rectTransform();
+    const float scrollBottom = scroll->offsetMin().y, scrollTop = scroll->offsetMax().y;
+    for (bool showing : {true, false}) {
+        SCOPED_TRACE(showing);
+        // What the network binding reports when its strip appears or goes.
+        BannerState::setShowing(showing);
+        frames(1);
+        EXPECT_EQ(banner->insetApplied(), showing);
+        if (showing)
+            for (const std::string& path : controls)
+                EXPECT_GE(at(path)->rectTransform()->worldRect().y, BannerState::stripHeight - 0.5f) << path;
+        EXPECT_FLOAT_EQ(scroll->offsetMin().y, scrollBottom + (showing ? BannerState::stripHeight : 0))
+            << "the map's cards end above the strip";
+        EXPECT_FLOAT_EQ(scroll->offsetMax().y, scrollTop) << "under the header as before";
+    }
+    EXPECT_LT(at(controls[2])->rectTransform()->worldRect().y, BannerState::stripHeight)
+        << "without a banner the story's Next button sits in the strip";
+    BannerState::setShowing(false);
 }
 
 TEST_F(MenuFixture, EnterLoadsTheLocationBehindTheOverlay) {
