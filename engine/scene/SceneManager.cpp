@@ -125,6 +125,7 @@ void SceneManager::stepBackgroundLoads() {
     if (!staged_) {
         const Entry* e = entry(async_->scene_);
         if (!e) {
+            async_->error_ = "Scene '" + async_->scene_ + "' is no longer in the build";
             async_->done_ = true;
             return;
         }
@@ -135,7 +136,7 @@ void SceneManager::stepBackgroundLoads() {
             return;
         }
         staged_ = build(*e, buildIndexOf(async_->scene_));
-        if (refused(staged_, nullptr)) {
+        if (refused(staged_, &async_->error_)) {
             async_->done_ = true;
             return;
         }

@@ -20,10 +20,13 @@ class AsyncLoad {
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return scene_; }
+    // Why a load ended without switching (its builder refused the scene); empty otherwise.
+    const std::string& error() const { return error_; }
 
   private:
     friend class SceneManager;
     std::string scene_;
+    std::string error_;
     float progress_ = 0;
     bool done_ = false;
     int framesWaited = 0;

@@ -31,4 +31,7 @@ class SplashScene : public wn::Component {
 
   private:
     wn::Routine load();
+    // The level can't be had: logs `why` and asks for the scene the player came
+    // from ("Home_Save_Scene"); false when there is none to ask for.
+    bool leaveFor(const std::string& why);
 };

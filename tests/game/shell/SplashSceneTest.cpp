@@ -9,6 +9,7 @@
 #include "game/shell/SplashScene.h"
 
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -108,15 +109,60 @@ TEST_F(SplashTest, AnimationEventGivesTheGoAhead) {
     EXPECT_EQ(activeName(), "Level");
 }
 
-TEST_F(SplashTest, MissingLevelSceneIsLoggedAndTheSplashStays) {
-    openSplash();
-    wn::log::Capture cap;
-    splash->sceneToLoad = "NoSuchScene";
-    splash->SetStartTrue();
-    seconds(0.5);
-    EXPECT_TRUE(cap.contains("Can't load scene"));
-    EXPECT_EQ(splash->async, nullptr);
-    EXPECT_EQ(activeName(), "Splash");
+// When the level cannot be had (its builder refuses it, or it is not in the
+// build) the player must not sit on a bar that never fills: one line says
+// which scene and why, and the player goes back where they came from, or to
+// the menu when that is not known or cannot be loaded either.
+TEST_F(SplashTest, UnavailableLevelLogsAndReturnsThePlayer) {
+    struct Case {
+        const char* name;
+        const char* level;      // scene the splash asks for
+        const char* home;       // stored "Home_Save_Scene" (null: not stored)
+        const char* expectedTo; // scene the player ends up in
+        const char* reason;     // the reason the log line must carry
+    };
+    const Case cases[] = {
+        {"refused, back to the location", "Level", "decorTest", "decorTest", "level file is broken"},
+        {"refused, no home stored", "Level", nullptr, "Menu", "level file is broken"},
+        {"refused, empty home", "Level", "", "Menu", "level file is broken"},
+        {"refused, home not in the build", "Level", "NoSuchHome", "Menu", "level file is broken"},
+        {"refused, home refuses too", "Level", "BrokenHome", "Menu", "level file is broken"},
+        {"not in the build", "NoSuchScene", "decorTest", "decorTest", "has not been added to the build"},
+    };
+    int menuBuilds = 0, homeBuilds = 0;
+    engine.scenes().registerScene("Level", [this](wn::Scene& s) {
+        ++levelBuilds;
+        s.refuseLoad("level file is broken");
+    });
+    engine.scenes().registerScene("Menu", [&](wn::Scene& s) {
+        ++menuBuilds;
+        s.createObject("MenuRoot");
+    });
+    engine.scenes().registerScene("decorTest", [&](wn::Scene& s) {
+        ++homeBuilds;
+        s.createObject("LocationRoot");
+    });
+    engine.scenes().registerScene("BrokenHome", [](wn::Scene& s) { s.refuseLoad("story file is broken"); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().deleteAll();
+        if (c.home) prefs().setString("Home_Save_Scene", c.home);
+        menuBuilds = homeBuilds = 0;
+        openSplash();
+        wn::log::Capture cap;
+        splash->sceneToLoad = c.level;
+        splash->SetStartTrue();
+        seconds(1.0);
+        EXPECT_EQ(activeName(), c.expectedTo);
+        EXPECT_EQ(menuBuilds + homeBuilds, 1);
+        EXPECT_EQ(cap.count("Can't load scene"), 1) << cap.all();
+        std::string line;
+        std::istringstream text(cap.all());
+        for (std::string l; std::getline(text, l);)
+            if (l.find("Can't load scene") != std::string::npos) line = l;
+        EXPECT_NE(line.find(c.level), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    }
 }
 
 } // namespace
