@@ -154,6 +154,12 @@ struct DevServer::Impl {
                             "text/plain");
             return;
         }
+        if (fault && !fault->redirect.empty()) {
+            res.status = 302;
+            res.set_header("Location", fault->redirect);
+            res.set_content("devserver: moved\n", "text/plain");
+            return;
+        }
         if (fault && fault->oversizeBytes) {
             res.set_content(std::string(fault->oversizeBytes, 'x'), "text/plain");
             return;

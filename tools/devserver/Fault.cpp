@@ -42,8 +42,11 @@ bool apply(std::string_view action, Fault& f, std::string* error) {
     } else if (name == "reset") {
         if (hasArg) return fail(error, quoted + ": reset takes no value");
         f.reset = true;
+    } else if (name == "redirect") {
+        if (!hasArg || arg.empty()) return fail(error, quoted + ": redirect needs a URL");
+        f.redirect = std::string(arg);
     } else {
-        return fail(error, quoted + ": not one of delay, status, truncate, oversize, reset");
+        return fail(error, quoted + ": not one of delay, status, truncate, oversize, reset, redirect");
     }
     return true;
 }
@@ -65,8 +68,11 @@ std::optional<Fault> Fault::parse(std::string_view text, std::string* error) {
         if (comma == std::string_view::npos) break;
         from = comma + 1;
     }
-    if (int(f.status != 0) + int(f.truncate) + int(f.oversizeBytes != 0) + int(f.reset) > 1) {
-        fail(error, "\"" + std::string(text) + "\": status, truncate, oversize and reset exclude each other");
+    if (int(f.status != 0) + int(f.truncate) + int(f.oversizeBytes != 0) + int(f.reset) +
+            int(!f.redirect.empty()) >
+        1) {
+        fail(error, "\"" + std::string(text) +
+                        "\": status, truncate, oversize, reset and redirect exclude each other");
         return std::nullopt;
     }
     return f;
@@ -80,6 +86,7 @@ std::string Fault::describe() const {
     if (truncate) add("truncate");
     if (oversizeBytes) add("oversize:" + std::to_string(oversizeBytes));
     if (reset) add("reset");
+    if (!redirect.empty()) add("redirect:" + redirect);
     return out.empty() ? "none" : out;
 }
 

@@ -2,7 +2,8 @@
 // What the development server does wrong on purpose for one path, so the game's
 // handling of slow, failing and broken servers can be tried by hand and tested.
 // Written "delay:5000", "status:500", "truncate", "oversize:2097152", "reset",
-// or several joined by commas ("delay:2000,status:503").
+// "redirect:URL" (a URL without commas), or several joined by commas
+// ("delay:2000,status:503").
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct Fault {
     bool truncate = false;         // announce the whole body, send half of it, hang up
     std::size_t oversizeBytes = 0; // answer with a body of this many bytes instead
     bool reset = false;            // drop the connection with a TCP reset, no answer at all
+    std::string redirect;          // answer 302 with this Location (any scheme, on purpose)
 
     static constexpr std::size_t defaultOversizeBytes = (2u << 20) + 1;
 

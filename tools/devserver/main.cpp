@@ -26,6 +26,7 @@ const char* kUsage =
     "  status:CODE     answer with that HTTP status\n"
     "  truncate        announce the whole body, send half, hang up\n"
     "  oversize[:N]    answer with N bytes (default just over 2 MiB)\n"
+    "  redirect:URL    answer 302 to URL (any scheme; no commas in it)\n"
     "  reset           drop the connection with a TCP reset\n"
     "  e.g. --fault /info.plist=delay:6000   --fault '*=delay:5000'\n"
     "\n"

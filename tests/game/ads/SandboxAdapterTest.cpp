@@ -174,6 +174,7 @@ TEST_F(SandboxAdapterTest, HostileOrMissingServersEndAsNoFillAndPlayGoesOn) {
     struct Case {
         const char* name;
         std::function<void(DevServer&)> breakIt;
+        const char* reason = nullptr; // what the "no fill" line must say, where it matters
     };
     const Case cases[] = {
         {"array", [](DevServer& s) { s.setDocument("/adserver/rewarded", "[1, 2]"); }},
@@ -190,6 +191,15 @@ TEST_F(SandboxAdapterTest, HostileOrMissingServersEndAsNoFillAndPlayGoesOn) {
         {"reset", [](DevServer& s) { s.addFault("/adserver/rewarded=reset"); }},
         {"no fill", [](DevServer& s) { s.setAdFill("rewarded=0"); }},
         {"no server", [](DevServer& s) { s.stop(); }},
+        // The ad server may only send the client on to another http address.
+        {"redirect to a file",
+         [](DevServer& s) { s.addFault("/adserver/rewarded=redirect:file:///etc/passwd"); },
+         "unsupported protocol"},
+        {"redirect to ftp",
+         [](DevServer& s) {
+             s.addFault("/adserver/rewarded=redirect:ftp://127.0.0.1:" + std::to_string(s.port()) + "/x");
+         },
+         "unsupported protocol"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +216,7 @@ TEST_F(SandboxAdapterTest, HostileOrMissingServersEndAsNoFillAndPlayGoesOn) {
         ASSERT_TRUE(pump([&] { return cap.contains("rewarded advertisement failed to load"); }));
         EXPECT_FALSE(unit.isRewardedLoaded());
         EXPECT_TRUE(cap.contains("no fill for rewarded"));
+        if (c.reason) EXPECT_TRUE(cap.contains(c.reason)) << cap.all();
         const int before = coins();
         AdsHandler::Instance->ShowRewardedAds([&] { Wallet(prefs()).add(WalletCounter::Coins, 5); });
         frames(2);
@@ -220,6 +231,22 @@ TEST_F(SandboxAdapterTest, HostileOrMissingServersEndAsNoFillAndPlayGoesOn) {
         frames(1);
         server->stop();
     }
+}
+
+TEST_F(SandboxAdapterTest, ARedirectToAnotherHttpAddressStillFills) {
+    startServer();
+    server->setDocument("/moved/rewarded",
+                        R"({"fill": true, "creative": {"id": "moved-0", "headline": "Moved Words",)"
+                        R"( "body": "Found at its new address.", "color": "#2fb5a3", "seconds": 6}})");
+    ASSERT_TRUE(server->addFault("/adserver/rewarded=redirect:" + server->url("/moved/rewarded")));
+    buildAds();
+    UnitAdScript& unit = *UnitAdScript::instance;
+    ASSERT_TRUE(pump([&] { return unit.isRewardedLoaded(); })) << "the moved creative never loaded";
+    EXPECT_GE(server->hits("/moved/rewarded"), 1);
+    AdsHandler::Instance->ShowRewardedAds([] {});
+    frames(1);
+    ASSERT_TRUE(overlay().showingAd());
+    EXPECT_NE(overlay().headlineText->text.find("Moved Words"), std::string::npos);
 }
 
 TEST_F(SandboxAdapterTest, BannerSettingsShowAfterFiveSecondsMakeRoomAndHideOrDestroy) {
