@@ -10,8 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Keys.h"
-#include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
+#include "game/levels/RunFlags.h"
 #include "game/shell/AudioController.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuManager.h"
@@ -58,7 +58,7 @@ void LevelSelectManager::awake() {
 
 void LevelSelectManager::start() {
     levelSelectManager = this;
-    if (GlobalVariables::backFromGameplay && GlobalVariables::playLoadingDepartAtTheBegining)
+    if (RunFlags::backFromGameplay && RunFlags::playLoadingDepartAtTheBegining)
         startRoutine(returnFromLevel(), "return");
     SoundManager::ShowMarkerState(soundOffImageHolder);
     RefreshStarsAndCoins();
@@ -151,11 +151,11 @@ void LevelSelectManager::snapToSelectedLevel() {
 
 void LevelSelectManager::ShowWorldSelectMenu() {
     if (busy()) return;
-    if (!GlobalVariables::playLastLevel) {
+    if (!RunFlags::playLastLevel) {
         startRoutine(worldListTransition(), "transition");
         return;
     }
-    GlobalVariables::playLastLevel = false;
+    RunFlags::playLastLevel = false;
     if (LevelsParser* p = LevelsParser::levelParser) p->selectLastUnlocked();
     startRoutine(levelStart(), "levelStart");
 }
@@ -197,7 +197,7 @@ wn::Routine LevelSelectManager::levelStart() {
     if (levelLoad_) levelLoad_->allowSceneActivation = false;
     if (loadingHolder) loadingHolder->setActive(true);
     playCover("LoadingArrive");
-    GlobalVariables::playLoadingDepartAtTheBegining = true;
+    RunFlags::playLoadingDepartAtTheBegining = true;
     co_await wn::waitSeconds(kLevelStartWait);
     if (levelLoad_) {
         levelLoad_->allowSceneActivation = true;
@@ -206,7 +206,7 @@ wn::Routine LevelSelectManager::levelStart() {
     // Without a level scene the screen must not stay frozen under its cover.
     wn::log::error("Can't load scene: " + (why.empty() ? std::string("no scene manager") : why));
     LevelsParser::clearStartedFromSelection();
-    GlobalVariables::playLoadingDepartAtTheBegining = false;
+    RunFlags::playLoadingDepartAtTheBegining = false;
     playCover("LoadingDepart");
     co_await wn::waitSeconds(kCoverOut);
     if (loadingHolder) loadingHolder->setActive(false);
@@ -266,13 +266,12 @@ void LevelSelectManager::RefreshStarsAndCoins() {
     const LevelsParser* p = LevelsParser::levelParser;
     const int flat = p ? p->flatIndexOfLastUnlockedWorld() : 0;
     if (levelText) levelText->setText(std::to_string(flat + 1));
-    if (starNumberText) starNumberText->setText(std::to_string(GlobalVariables::stars));
+    if (starNumberText) starNumberText->setText(std::to_string(LevelsParser::stars));
     // The bar runs over every star the worlds reached so far can give, the
     // current one included, so finishing a world's levels fills it.
     totalStarsToGet = p ? p->starsBefore(flat + 1) : 0;
     if (levelBarImage) {
-        const float ratio =
-            totalStarsToGet > 0 ? float(GlobalVariables::stars) / float(totalStarsToGet) : 1.0f;
+        const float ratio = totalStarsToGet > 0 ? float(LevelsParser::stars) / float(totalStarsToGet) : 1.0f;
         levelBarImage->setFillAmount(ratio >= 1.0f ? 0.0f : ratio);
     }
 }
@@ -309,9 +308,9 @@ void LevelSelectManager::ResetBTnClicked() {
         LevelsParser::selectedPack = LevelsParser::selectedWorld = LevelsParser::selectedLevel = 0;
     }
     LevelsParser::clearStartedFromSelection();
-    GlobalVariables::playLastLevel = true;
-    GlobalVariables::backFromGameplay = false;
-    GlobalVariables::playLoadingDepartAtTheBegining = false;
+    RunFlags::playLastLevel = true;
+    RunFlags::backFromGameplay = false;
+    RunFlags::playLoadingDepartAtTheBegining = false;
     // Sound on, both keys written, every source unmuted: the toggle from "off".
     SoundManager::musicOn = SoundManager::soundOn = 0;
     SoundManager::ToggleSoundAndMusic(context(), soundOffImageHolder);

@@ -6,7 +6,6 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
-#include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelFaults.h"
 
 #include <algorithm>
@@ -19,6 +18,7 @@ LevelsParser* LevelsParser::levelParser = nullptr;
 int LevelsParser::selectedPack = 0;
 int LevelsParser::selectedWorld = 0;
 int LevelsParser::selectedLevel = 0;
+int LevelsParser::stars = 0;
 bool LevelsParser::startedFromSelection_ = false;
 
 namespace {
@@ -54,6 +54,15 @@ std::vector<std::string> LevelsParser::splitList(std::string_view text) {
         }
         items.emplace_back(text.substr(from, comma - from));
         from = comma + 1;
+    }
+}
+
+void LevelsParser::readStoredStars(wn::PreferenceStore& p) {
+    if (p.hasKey(Keys::Stars)) {
+        stars = p.getInt(Keys::Stars);
+    } else {
+        stars = 0;
+        p.setInt(Keys::Stars, 0);
     }
 }
 
@@ -301,8 +310,8 @@ void LevelsParser::CheckIfLastLevelWasFinished(const LevelLists& lists) {
         prefs.save();
     }
     // The very last level keeps the position but still pays its stars.
-    GlobalVariables::stars += int(lists.targetWords.size());
-    prefs.setInt(Keys::Stars, GlobalVariables::stars);
+    stars += int(lists.targetWords.size());
+    prefs.setInt(Keys::Stars, stars);
     prefs.save();
 }
 

@@ -33,6 +33,11 @@ class LevelsParser : public wn::Component {
     static int selectedPack;
     static int selectedWorld;
     static int selectedLevel;
+    // The player's total stars, mirrored from "Stars": a won level adds one per
+    // target word. The globals holder loads it at every scene that carries one.
+    static int stars;
+    // Loads the star total from the store, writing 0 on a first start.
+    static void readStoredStars(wn::PreferenceStore& prefs);
 
     static constexpr std::string_view storyCatalogue = "WordSearch";
     static constexpr std::string_view secondaryCatalogue = "WordSearch 2";

@@ -10,8 +10,8 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "game/core/Wallet.h"
-#include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
+#include "game/play/GlobalVariables.h"
 #include "game/play/LevelAids.h" // --- aids ---
 #include "game/play/OfferedLetter.h"
 #include "game/play/TargetWord.h"
@@ -51,10 +51,10 @@ Animator* holderAnimator(SceneObject& tile) {
 } // namespace
 
 void GameplayManager::awake() {
-    if (GlobalVariables::playLoadingDepartAtTheBegining) gameFinished = true;
-    if (!GlobalVariables::backFromGameplay) {
-        GlobalVariables::playLoadingDepartAtTheBegining = true;
-        GlobalVariables::backFromGameplay = true;
+    if (RunFlags::playLoadingDepartAtTheBegining) gameFinished = true;
+    if (!RunFlags::backFromGameplay) {
+        RunFlags::playLoadingDepartAtTheBegining = true;
+        RunFlags::backFromGameplay = true;
     }
     bonusWordsCollecedOnThisLevel = 0;
     if (AudioController::Instance) AudioController::Instance->PlayBgMusic(SoundsNames::Sound::Rodozirer);

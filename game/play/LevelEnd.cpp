@@ -8,9 +8,9 @@
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
 #include "game/engagement/LevelEndRateCheck.h"
-#include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/GameplayManager.h"
+#include "game/play/GlobalVariables.h"
 #include "game/shell/AudioController.h"
 #include "game/shell/MenuManager.h"
 #include "game/shell/SoundManager.h"
@@ -135,7 +135,7 @@ void LevelEnd::NextLevelPressed() {
     showLeavingCover(g);
     GameplayManager::gameFinished = false;
     selectNextLevel();
-    GlobalVariables::playLoadingDepartAtTheBegining = true;
+    RunFlags::playLoadingDepartAtTheBegining = true;
     startRoutine(leave(context().prefs->getString(Keys::Home_Save_Scene, ""), leaveDelay, false), "leave");
 }
 
@@ -148,13 +148,13 @@ void LevelEnd::ContinuePLaying() {
         showLeavingCover(g);
         GameplayManager::gameFinished = false;
         selectNextLevel();
-        GlobalVariables::playLoadingDepartAtTheBegining = true;
+        RunFlags::playLoadingDepartAtTheBegining = true;
         startRoutine(leave(prefs.getString(Keys::Home_Save_Scene, ""), leaveDelay, false), "leave");
         return;
     }
     GameplayManager::gameFinished = false;
     selectNextLevel();
-    GlobalVariables::playLoadingDepartAtTheBegining = true;
+    RunFlags::playLoadingDepartAtTheBegining = true;
     showLeavingCover(g);
     startRoutine(leave(splashScene, continueDelay, true), "leave");
 }
@@ -217,7 +217,7 @@ Routine LevelEnd::goHome() {
             std::max(0, GlobalVariables::bonusWordsCollected - g->bonusWordsCollecedOnThisLevel);
         g->bonusWordsCollecedOnThisLevel = 0;
     }
-    GlobalVariables::playLoadingDepartAtTheBegining = true;
+    RunFlags::playLoadingDepartAtTheBegining = true;
     co_await waitSeconds(homeDelay);
     std::string scene = homeScene();
     if (MenuManager::Instance) MenuManager::Instance->LoadScene(scene);

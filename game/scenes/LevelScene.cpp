@@ -15,11 +15,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ads/BannerSettings.h"
-#include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/AnimEvents.h"
 #include "game/play/FingerControls.h"
 #include "game/play/GameplayManager.h"
+#include "game/play/GlobalVariables.h"
 #include "game/play/LevelNumberShow.h"
 #include "game/play/LineRenderer.h"
 #include "game/play/Main.h"
@@ -465,7 +465,7 @@ void build(Scene& scene) {
     cover.addComponent<Animator>(coverAnimations());
     cover.addComponent<LoadingCover>();
     cover.addComponent<AnimEvents>();
-    cover.setActive(GlobalVariables::playLoadingDepartAtTheBegining);
+    cover.setActive(RunFlags::playLoadingDepartAtTheBegining);
     gm.loadingHolder = cover.ref();
     SceneObject& blocker = fill(root, "ClicksBlocker");
     blocker.addComponent<Image>().color = Color{0, 0, 0, 0};

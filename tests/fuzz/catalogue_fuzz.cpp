@@ -8,7 +8,6 @@
 #include "engine/scene/EngineContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 
 #include <cstddef>
@@ -70,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         h.prefs.setInt("LastUnlockedPack", a[0]);
         h.prefs.setInt("LastUnlockedWorld", a[1]);
         h.prefs.setInt("LastUnlockedLevel", a[2]);
-        GlobalVariables::stars = 0;
+        LevelsParser::stars = 0;
         LevelLists lists;
         h.parser->SetLevelParameters(lists);
         h.parser->CheckIfLastLevelWasFinished(lists);

@@ -52,7 +52,7 @@ TEST_F(LevelProgressTest, WinningWalksTheStoryCatalogueAndEveryLoadResumesThere)
         EXPECT_EQ(stored("LastUnlockedWorld"), s.worldKey);
         EXPECT_EQ(stored("LastUnlockedPack"), s.packKey);
         EXPECT_EQ(stored("Stars"), s.stars);
-        EXPECT_EQ(GlobalVariables::stars, s.stars);
+        EXPECT_EQ(LevelsParser::stars, s.stars);
     }
 }
 

@@ -5,8 +5,8 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
+#include "game/play/GlobalVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ struct LevelsFixture : ::testing::Test {
         LevelsParser::selectedPack = LevelsParser::selectedWorld = LevelsParser::selectedLevel = -1;
         LevelsParser::clearStartedFromSelection();
         LevelLists::isBonus = false;
-        GlobalVariables::stars = 0;
+        LevelsParser::stars = 0;
         writeCatalogue("WordSearch", kStoryCatalogue);
         writeCatalogue("WordSearch 2", kSecondaryCatalogue);
     }

@@ -10,9 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelSelectManager.h"
 #include "game/levels/LevelsParser.h"
+#include "game/levels/RunFlags.h"
 #include "game/levels/WorldLevelScript.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MainSceneIcons.h"
@@ -91,7 +91,7 @@ struct SelectionScreen : ::testing::Test {
             engine.scenes().registerScene("Level", [this](wn::Scene& s) {
                 ++levelLoads;
                 s.createObject("LevelsParser").addComponent<LevelsParser>();
-                GlobalVariables::backFromGameplay = true;
+                RunFlags::backFromGameplay = true;
             });
     }
     virtual bool withLevelScene() const { return true; }
@@ -166,7 +166,7 @@ struct SelectionScreen : ::testing::Test {
         return c ? c->child(i) : nullptr;
     }
     void openWorldList() {
-        GlobalVariables::playLastLevel = false;
+        RunFlags::playLastLevel = false;
         tap(std::string(kMenus) + "MainMenu/PlayButton");
         seconds(2.0);
         ASSERT_TRUE(shown(std::string(kMenus) + "WorldSelectMenu"));
@@ -184,7 +184,7 @@ TEST_F(SelectionScreen, FirstPlayStartsTheNextLevelAndTheLevelReturnsToItsWorld)
     EXPECT_EQ(LevelsParser::selectedPack, 0);
     EXPECT_EQ(LevelsParser::selectedWorld, 1);
     EXPECT_EQ(LevelsParser::selectedLevel, 1);
-    EXPECT_TRUE(GlobalVariables::playLoadingDepartAtTheBegining);
+    EXPECT_TRUE(RunFlags::playLoadingDepartAtTheBegining);
     // The level is built behind the cover but only shown after 0.9 s.
     seconds(0.8);
     EXPECT_EQ(active().name(), "MainScene");
@@ -386,7 +386,7 @@ TEST_F(SelectionScreen, ResetAsksFirstThenDeletesEverythingAndReopens) {
     EXPECT_EQ(LevelsParser::levelParser->lastUnlockedLevel, 0);
     EXPECT_EQ(SoundManager::musicOn, 1);
     EXPECT_FALSE(shown("Canvas/TopBar/SoundButton/SoundOff"));
-    EXPECT_TRUE(GlobalVariables::playLastLevel);
+    EXPECT_TRUE(RunFlags::playLastLevel);
     EXPECT_EQ(text("Canvas/TopBar/Coins/CoinsText"), "0");
     EXPECT_EQ(text("Canvas/TopBar/StarBar/LevelBadge/LevelText"), "1");
 }
@@ -403,7 +403,7 @@ TEST_F(SelectionScreen, StarBarAndCoinsFollowTheStore) {
     // Meadow's 12 stars and Orchard's 4: 8 of 16.
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.5f);
     EXPECT_EQ(LevelSelectManager::levelSelectManager->totalStarsToGet, 16);
-    GlobalVariables::stars = 16;
+    LevelsParser::stars = 16;
     prefs().setInt("CoinsCount", 47);
     LevelSelectManager::levelSelectManager->RefreshStarsAndCoins();
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.0f); // a full ratio shows an empty bar

@@ -30,7 +30,7 @@ struct LevelEndFixture : PlayFixture {
     // cover flag are process statics a won level leaves set.
     GameplayManager& openLevel(int index) {
         GameplayManager::gameFinished = false;
-        GlobalVariables::playLoadingDepartAtTheBegining = false;
+        RunFlags::playLoadingDepartAtTheBegining = false;
         GameplayManager& gm = open(index);
         // The ad policy is a long-lived controller an earlier scene brings.
         if (!AdsHandler::Instance)
@@ -83,7 +83,7 @@ TEST_F(LevelEndFixture, WonLevelSavesJarProgressStarsAndTheStoryCount) {
         prefs().setInt("BonusWordsRequired", 4);
         prefs().setInt("BonusWordsCollected", 2);
         GameplayManager& gm = openLevel(c.level);
-        int stars = GlobalVariables::stars;
+        int stars = LevelsParser::stars;
         if (c.world == 0) spell("eta"); // an extra word: into the jar with the level
         win();
         EXPECT_FALSE(popup("LevelFinishedPopup")->activeSelf()) << "opens after a short pause";
@@ -164,14 +164,14 @@ TEST_F(LevelEndFixture, NextGoesHomeAndContinueGoesHomeOnlyTheFirstTime) {
         prefs().deleteAll();
         prefs().setString("Home_Save_Scene", "Home");
         if (c.continuedBefore) prefs().setString("upgradeFrom", "true");
-        GlobalVariables::playLoadingDepartAtTheBegining = false;
+        RunFlags::playLoadingDepartAtTheBegining = false;
         GameplayManager& gm = openLevel(0);
         win();
         wait(1.0);
         tap(popup(std::string("LevelFinishedPopup/AnimationHolder/") + c.button));
         EXPECT_FALSE(GameplayManager::gameFinished);
         EXPECT_TRUE(gm.loadingHolder->activeSelf());
-        EXPECT_TRUE(GlobalVariables::playLoadingDepartAtTheBegining);
+        EXPECT_TRUE(RunFlags::playLoadingDepartAtTheBegining);
         const bool continued = c.continuedBefore || std::string(c.button) == "NextButton";
         EXPECT_EQ(prefs().getString("upgradeFrom"), continued ? "true" : "");
         wait(c.delay - 0.1);

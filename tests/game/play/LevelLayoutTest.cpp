@@ -197,7 +197,7 @@ TEST_F(PlayFixture, LabelWidgetsShowTheLevelNumbers) {
 
 TEST_F(PlayFixture, LoadingCoverLeavesAndUnlocksInput) {
     // A later level screen opens behind the cover the previous screen asked for.
-    GlobalVariables::playLoadingDepartAtTheBegining = true;
+    RunFlags::playLoadingDepartAtTheBegining = true;
     GameplayManager::gameFinished = true;
     GameplayManager& gm = open(0);
     EXPECT_TRUE(gm.loadingHolder->activeSelf());

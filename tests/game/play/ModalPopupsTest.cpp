@@ -30,7 +30,7 @@ struct ModalPopups : PlayFixture {
     }
     GameplayManager& openLevel(int index) {
         GameplayManager::gameFinished = false;
-        GlobalVariables::playLoadingDepartAtTheBegining = false;
+        RunFlags::playLoadingDepartAtTheBegining = false;
         GameplayManager& gm = open(index);
         if (!AdsHandler::Instance)
             engine.scenes().activeScene()->createObject("AdsHandler").addComponent<AdsHandler>();

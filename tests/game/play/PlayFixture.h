@@ -11,10 +11,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
-#include "game/levels/GlobalVariables.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/FingerControls.h"
 #include "game/play/GameplayManager.h"
+#include "game/play/GlobalVariables.h"
 #include "game/play/OfferedLetter.h"
 #include "game/play/TargetWord.h"
 #include "game/scenes/LevelScene.h"
@@ -80,8 +80,8 @@ struct PlayFixture : ::testing::Test {
         // The statics belong to the process; every test starts as a fresh run.
         GameplayManager::gameFinished = false;
         LevelLists::isBonus = false;
-        GlobalVariables::playLoadingDepartAtTheBegining = false;
-        GlobalVariables::backFromGameplay = false;
+        RunFlags::playLoadingDepartAtTheBegining = false;
+        RunFlags::backFromGameplay = false;
         LevelsParser::clearStartedFromSelection();
         std::string why;
         ASSERT_TRUE(engine.init(&why)) << why;

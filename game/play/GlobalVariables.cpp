@@ -1,4 +1,4 @@
-#include "game/levels/GlobalVariables.h"
+#include "game/play/GlobalVariables.h"
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
@@ -6,21 +6,12 @@
 #include "game/core/Keys.h"
 
 GlobalVariables* GlobalVariables::globalVariables = nullptr;
-int GlobalVariables::stars = 0;
 int GlobalVariables::bonusWordsRequired = Economy().jarFirstRequired;
 int GlobalVariables::bonusWordsCollected = GlobalVariables::firstBonusWordsCollected;
 int GlobalVariables::bonusCoinsAmount = Economy().jarFirstCoins;
-bool GlobalVariables::playLoadingDepartAtTheBegining = false;
-bool GlobalVariables::backFromGameplay = false;
-bool GlobalVariables::playLastLevel = true;
 
 void GlobalVariables::readStoredValues(wn::PreferenceStore& p) {
-    if (p.hasKey(Keys::Stars)) {
-        stars = p.getInt(Keys::Stars);
-    } else {
-        stars = 0;
-        p.setInt(Keys::Stars, 0);
-    }
+    LevelsParser::readStoredStars(p);
     if (p.hasKey(Keys::BonusWordsRequired)) {
         bonusWordsRequired = p.getInt(Keys::BonusWordsRequired);
         bonusWordsCollected = p.getInt(Keys::BonusWordsCollected);
@@ -47,9 +38,7 @@ void GlobalVariables::awake() {
     // only the holder that becomes live sets them; a copy brought by a later
     // scene must not undo them, or returning to the selection screen would
     // forget that a level was played and go straight to the next level again.
-    playLoadingDepartAtTheBegining = false;
-    backFromGameplay = false;
-    playLastLevel = true;
+    RunFlags::resetForNewRun();
     globalVariables = this;
     if (context().scenes) context().scenes->dontDestroyOnLoad(object());
 }

@@ -1,4 +1,4 @@
-#include "LevelsFixture.h"
+#include "../levels/LevelsFixture.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ TEST_F(GlobalVariablesTest, FirstStartWritesTheStartingValues) {
     EXPECT_EQ(prefs.getInt("BonusCoinsAmount", -1), 5);
     EXPECT_EQ(GlobalVariables::bonusWordsRequired, 4);
     EXPECT_EQ(GlobalVariables::bonusCoinsAmount, 5);
-    EXPECT_TRUE(GlobalVariables::playLastLevel);
-    EXPECT_FALSE(GlobalVariables::backFromGameplay);
+    EXPECT_TRUE(RunFlags::playLastLevel);
+    EXPECT_FALSE(RunFlags::backFromGameplay);
 }
 
 TEST_F(GlobalVariablesTest, EveryHolderRereadsTheStoreButOnlyTheFirstSetsTheRunFlags) {
@@ -31,19 +31,19 @@ TEST_F(GlobalVariablesTest, EveryHolderRereadsTheStoreButOnlyTheFirstSetsTheRunF
     loadHolderScene("Menu");
     GlobalVariables* live = GlobalVariables::globalVariables;
     ASSERT_NE(live, nullptr);
-    EXPECT_EQ(GlobalVariables::stars, 17);
+    EXPECT_EQ(LevelsParser::stars, 17);
     EXPECT_EQ(GlobalVariables::bonusWordsCollected, 2);
 
     // A level was played and abandoned: memory and store differ, the flags moved on.
     GlobalVariables::bonusWordsCollected = 5;
-    GlobalVariables::backFromGameplay = true;
-    GlobalVariables::playLastLevel = false;
+    RunFlags::backFromGameplay = true;
+    RunFlags::playLastLevel = false;
     loadHolderScene("MainScene");
     EXPECT_EQ(GlobalVariables::globalVariables, live);
     EXPECT_EQ(GlobalVariables::bonusWordsCollected, 2);
     EXPECT_EQ(GlobalVariables::bonusWordsRequired, 6);
-    EXPECT_TRUE(GlobalVariables::backFromGameplay);
-    EXPECT_FALSE(GlobalVariables::playLastLevel);
+    EXPECT_TRUE(RunFlags::backFromGameplay);
+    EXPECT_FALSE(RunFlags::playLastLevel);
 }
 
 } // namespace
