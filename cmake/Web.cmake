@@ -34,8 +34,12 @@ wordnest_web_alias(SDL2::SDL2 webdeps::SDL2)
 wordnest_web_alias(PkgConfig::SDL2_TTF webdeps::SDL2_ttf)
 wordnest_web_alias(PkgConfig::SDL2_IMAGE webdeps::SDL2_image)
 wordnest_web_alias(PkgConfig::SDL2_MIXER webdeps::SDL2_mixer)
-# The audio decoder reads OGG itself; SDL2_mixer's link brings vorbis and ogg along.
-wordnest_web_alias(PkgConfig::VORBIS webdeps::SDL2_mixer)
+# The audio decoder reads OGG itself.
+if(TARGET webdeps::vorbisfile)
+  wordnest_web_alias(PkgConfig::VORBIS webdeps::vorbisfile)
+else()
+  wordnest_web_alias(PkgConfig::VORBIS webdeps::SDL2_mixer) # which brings vorbisfile along
+endif()
 wordnest_web_alias(SQLite::SQLite3 webdeps::sqlite3)
 wordnest_web_alias(pugixml::pugixml webdeps::pugixml)
 # No threads in the browser build: nothing starts one (see engine/platform/TaskThread.h).
@@ -43,6 +47,9 @@ wordnest_web_alias(Threads::Threads)
 # The HTTP client runs on the browser's fetch, not libcurl.
 set(WORDNEST_HTTP_LIBS "")
 
+if(TARGET webdeps::nlohmann_json)
+  wordnest_web_alias(nlohmann_json::nlohmann_json webdeps::nlohmann_json)
+endif()
 # nlohmann-json is header-only; Debian's copy is used unless the prefix has one.
 # Only its own folder is put on the include path (never all of /usr/include,
 # whose C library headers are not emscripten's).

@@ -16,6 +16,11 @@ struct TaskThread::Core {
     bool stopping = false;
     std::thread thread;
 
+    bool stopped() {
+        std::lock_guard lock(mutex);
+        return stopping;
+    }
+
     void run() {
         bool busy = false;
         for (;;) {
@@ -30,8 +35,11 @@ struct TaskThread::Core {
                 if (stopping) break;
                 batch.swap(tasks);
             }
-            for (auto& t : batch)
+            for (auto& t : batch) {
+                if (stopped()) return; // stop() drops the rest of a batch too
                 t();
+            }
+            if (stopped()) return;
             busy = pump && pump();
         }
     }
