@@ -72,6 +72,10 @@ if(EXISTS /usr/share/nodejs/acorn)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
 
+# -O2 for a release: -O3 makes the module larger for no speed the game needs.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # Exceptions stay on as on the desktop (libraries and the routines rely on them).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
