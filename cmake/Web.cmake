@@ -94,6 +94,9 @@ function(wordnest_web_executable target)
     # The content folder laid out by content/CMakeLists.txt, where
     # Platform::contentCandidates looks in the browser: /content.
     "SHELL:--preload-file ${WORDNEST_CONTENT_DIR}@/content"
+    # CMake keeps its own bookkeeping in that folder (it is a build directory too).
+    "SHELL:--exclude-file */CMakeFiles"
+    "SHELL:--exclude-file */cmake_install.cmake"
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     # SDL's audio resumes the browser's audio context on the first tap or key.
