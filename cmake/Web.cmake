@@ -121,3 +121,23 @@ function(wordnest_web_executable target)
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${pre_js} ${content_files})
 endfunction()
+
+# The browser halves of the engine's background seams, checked under node as
+# part of every web build (tests/web/seams_check.cpp): a build whose timers do
+# not run the work as the desktop threads would fails here, not in a player's tab.
+function(wordnest_web_checks)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(node ${CMAKE_CROSSCOMPILING_EMULATOR})
+  else()
+    find_program(WORDNEST_NODE node REQUIRED)
+    set(node ${WORDNEST_NODE})
+  endif()
+  add_executable(web_seams_check ${CMAKE_SOURCE_DIR}/tests/web/seams_check.cpp)
+  target_link_libraries(web_seams_check PRIVATE engine_platform)
+  target_link_options(web_seams_check PRIVATE -sEXIT_RUNTIME=1)
+  set_target_properties(web_seams_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks)
+  add_custom_command(TARGET web_seams_check POST_BUILD
+    COMMAND ${node} $<TARGET_FILE:web_seams_check>
+    COMMENT "Checking the browser halves of the background seams under node"
+    VERBATIM)
+endfunction()
