@@ -126,12 +126,11 @@ endfunction()
 # part of every web build (tests/web/seams_check.cpp): a build whose timers do
 # not run the work as the desktop threads would fails here, not in a player's tab.
 function(wordnest_web_checks)
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    set(node ${CMAKE_CROSSCOMPILING_EMULATOR})
-  else()
-    find_program(WORDNEST_NODE node REQUIRED)
-    set(node ${WORDNEST_NODE})
-  endif()
+  # Without its fetch, node loads the module from the file system (emcc 3.1.6's
+  # loader would otherwise fetch a file path); emcmake's own emulator flags
+  # are not understood by every node.
+  find_program(WORDNEST_NODE node REQUIRED)
+  set(node ${WORDNEST_NODE} --no-experimental-fetch)
   add_executable(web_seams_check ${CMAKE_SOURCE_DIR}/tests/web/seams_check.cpp)
   target_link_libraries(web_seams_check PRIVATE engine_platform)
   target_link_options(web_seams_check PRIVATE -sEXIT_RUNTIME=1)
