@@ -72,6 +72,10 @@ if(EXISTS /usr/share/nodejs/acorn)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
 
+# -O2 for a release: -O3 makes the module larger for no speed the game needs.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # Exceptions stay on as on the desktop (libraries and the routines rely on them).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -90,6 +94,9 @@ function(wordnest_web_executable target)
     # The content folder laid out by content/CMakeLists.txt, where
     # Platform::contentCandidates looks in the browser: /content.
     "SHELL:--preload-file ${WORDNEST_CONTENT_DIR}@/content"
+    # CMake keeps its own bookkeeping in that folder (it is a build directory too).
+    "SHELL:--exclude-file */CMakeFiles"
+    "SHELL:--exclude-file */cmake_install.cmake"
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     # SDL's audio resumes the browser's audio context on the first tap or key.
@@ -102,7 +109,34 @@ function(wordnest_web_executable target)
     -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8]"
     -sEXIT_RUNTIME=0)
+  # Page-side code that runs before main (the data folder's IndexedDB mount).
+  set(pre_js "")
+  foreach(js ${CMAKE_SOURCE_DIR}/web/idbfs.js)
+    if(EXISTS ${js})
+      target_link_options(${target} PRIVATE "SHELL:--pre-js ${js}")
+      list(APPEND pre_js ${js})
+    endif()
+  endforeach()
   # The page and the content are read at link time: changes re-link.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${content_files})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${pre_js} ${content_files})
+endfunction()
+
+# The browser halves of the engine's background seams, checked under node as
+# part of every web build (tests/web/seams_check.cpp): a build whose timers do
+# not run the work as the desktop threads would fails here, not in a player's tab.
+function(wordnest_web_checks)
+  # Without its fetch, node loads the module from the file system (emcc 3.1.6's
+  # loader would otherwise fetch a file path); emcmake's own emulator flags
+  # are not understood by every node.
+  find_program(WORDNEST_NODE node REQUIRED)
+  set(node ${WORDNEST_NODE} --no-experimental-fetch)
+  add_executable(web_seams_check ${CMAKE_SOURCE_DIR}/tests/web/seams_check.cpp)
+  target_link_libraries(web_seams_check PRIVATE engine_platform)
+  target_link_options(web_seams_check PRIVATE -sEXIT_RUNTIME=1)
+  set_target_properties(web_seams_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks)
+  add_custom_command(TARGET web_seams_check POST_BUILD
+    COMMAND ${node} $<TARGET_FILE:web_seams_check>
+    COMMENT "Checking the browser halves of the background seams under node"
+    VERBATIM)
 endfunction()
