@@ -74,7 +74,7 @@ class Input {
         Vec2 pos;
         SDL_Keycode key = 0;
         int64_t finger = 0;
-        std::string text;
+        std::string text = {};
     };
     std::vector<Ev> queue_;
 
