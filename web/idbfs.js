@@ -42,7 +42,12 @@ Module['preRun'].push(function wordnestLoadDataFolder() {
     if (settled) return;
     settled = true;
     clearTimeout(timer);
-    if (!why && !IDBFS.dbs[root]) why = 'the browser refused IndexedDB';
+    // Without an open database the load did not happen, whatever IDBFS said
+    // (site data blocked calls back with no error, or with a TypeError).
+    if (!IDBFS.dbs[root]) {
+      if (why) console.warn('Wordnest: IndexedDB: ' + why);
+      why = 'the browser refused IndexedDB (site data blocked, or a private window)';
+    }
     if (why) useMemory(why); else state.loaded = true;
     removeRunDependency('wordnest-data-folder');
   };

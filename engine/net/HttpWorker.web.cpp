@@ -81,7 +81,7 @@ EM_JS(void, wn_fetch_start, (void* owner, double id, const char* urlPtr, double 
                         return all;
                     }
                     total += part.value.length;
-                    if (total > maxBytes) { stop(2); reader.cancel(); throw new Error("too large"); }
+                    if (total > maxBytes) { stop(2); reader.cancel().catch(function() {}); throw new Error("too large"); }
                     chunks.push(part.value);
                     return pump();
                 });
