@@ -58,7 +58,7 @@ EM_JS(void, wn_storage_flush, (void* self, int limitMs), {
     var timer = 0;
     var onAbort = function(event) {
         var error = event.target && event.target.error;
-        end(error ? error.name + ": " + error.message : "IndexedDB refused the write");
+        end(error ? error.name + (error.message ? ": " + error.message : "") : "IndexedDB refused the write");
     };
     var end = function(error) {
         if (settled) return;
