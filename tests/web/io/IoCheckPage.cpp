@@ -44,6 +44,16 @@ static void frame() {
         EM_ASM({ IDBFS.dbs["/data"].close(); console.log("harness: closed the IndexedDB connection"); });
         store->setInt("broken", 1);
     }
+    if (frames == 80 && EM_ASM_INT({ return location.search.indexOf("hide=1") >= 0; })) {
+        // Written but not yet committed (the frame's flush comes later): hiding
+        // the page must commit it and flush the folder at once.
+        const auto commits = store->commitCount();
+        const auto flushes = storage->flushesStarted();
+        store->setInt("hidden", 7);
+        EM_ASM({ window.dispatchEvent(new Event("pagehide")); });
+        std::printf("HIDE committed=%d flushed=%d\n", int(store->commitCount() - commits),
+                    int(storage->flushesStarted() - flushes));
+    }
     if (frames == 120 && toCancel) { toCancel->cancel(); ++got; std::printf("HTTP cancel: done=%d error=[%s]\n", toCancel->isDone(), toCancel->error().c_str()); }
     if (got == expected && frames > 150) {
         std::printf("DONE keeps=%d flushes=%llu failure=[%s] commits=%llu\n", storage->keepsProgress(),
@@ -62,6 +72,7 @@ int main() {
     sync_ = new wn::DataFolderSync(*storage, store, dir);
     int runs = store->getInt("runs") + 1;
     store->setInt("runs", runs);
+    std::printf("STORAGE hidden=%d\n", store->getInt("hidden"));
     std::printf("STORAGE dir=%s runs=%d keeps=%d failure=[%s]\n", dir.c_str(), runs, storage->keepsProgress(), storage->failure().c_str());
     client = new wn::HttpClient();
     std::string base = base_url();

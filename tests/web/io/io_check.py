@@ -10,6 +10,7 @@ what the page printed:
   a redirect to data:, a refused scheme, no server, cancel);
 - the data folder kept across browser restarts of one profile;
 - site data blocked in the profile: the store runs from memory, and says so;
+- hiding the page commits what is pending and flushes it;
 - the IndexedDB connection lost after a good start: flushing fails, noticed;
 - a full quota (through the DevTools protocol, when tests/web/cdp.py is there).
 
@@ -128,22 +129,29 @@ def main():
         for name, want in HTTP_EXPECT.items():
             check(f"fetch {name}", want in line(lines, f"HTTP {name}:"), lines)
         check("no cancelled callback runs", not any("CALLBACK RAN" in l for l in lines), lines)
-        check("first run is kept", "runs=1 keeps=1" in line(lines, "STORAGE"), lines)
+        check("first run is kept", "runs=1 keeps=1" in line(lines, "STORAGE dir"), lines)
         lines = run_chromium(kept, base)
-        check("the store survives a browser restart", "runs=2 keeps=1" in line(lines, "STORAGE"), lines)
+        check("the store survives a browser restart", "runs=2 keeps=1" in line(lines, "STORAGE dir"), lines)
 
         blocked = os.path.join(tmp, "blocked")
         os.makedirs(os.path.join(blocked, "Default"))
         with open(os.path.join(blocked, "Default", "Preferences"), "w") as f:
             json.dump({"profile": {"default_content_setting_values": {"cookies": 2}}}, f)
         lines = run_chromium(blocked, base)
-        st = line(lines, "STORAGE")
+        st = line(lines, "STORAGE dir")
         check("site data blocked: plays from memory, not kept",
               "dir=/memory/wordnest runs=1 keeps=0" in st and "refused IndexedDB" in st, lines)
 
+        lines = run_chromium(kept, base + "?hide=1")
+        check("hiding the page commits and flushes at once", "HIDE committed=1 flushed=1" in line(lines, "HIDE"),
+              lines)
+        lines = run_chromium(kept, base)
+        check("what was written just before hiding is there next time",
+              "STORAGE hidden=7" in lines and "runs=4 keeps=1" in line(lines, "STORAGE dir"), lines)
+
         lines = run_chromium(kept, base + "?break=1")
         check("a flush failing after a good start is noticed",
-              "runs=3 keeps=1" in line(lines, "STORAGE") and "keeps=0 flushes=2" in line(lines, "DONE"), lines)
+              "runs=5 keeps=1" in line(lines, "STORAGE dir") and "keeps=0 flushes=2" in line(lines, "DONE"), lines)
 
         sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
         try:
