@@ -100,9 +100,11 @@ function(wordnest_web_executable target)
     -sMINIFY_HTML=0
     # The data folder's IndexedDB file system (mounted by the store's web side).
     -lidbfs.js
+    # Mounts /data on it and loads it before main() runs (the store opens in main).
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/idbfs.js"
     "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8]"
     -sEXIT_RUNTIME=0)
   # The page and the content are read at link time: changes re-link.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${content_files})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${CMAKE_SOURCE_DIR}/web/idbfs.js ${content_files})
 endfunction()
