@@ -56,6 +56,7 @@ EM_JS(void, wn_storage_flush, (void* self, int limitMs), {
     var db = IDBFS.dbs[state.folder];
     var settled = false;
     var timer = 0;
+    var started = performance.now();
     var onAbort = function(event) {
         var error = event.target && event.target.error;
         end(error ? error.name + (error.message ? ": " + error.message : "") : "IndexedDB refused the write");
@@ -68,6 +69,8 @@ EM_JS(void, wn_storage_flush, (void* self, int limitMs), {
             db.removeEventListener("abort", onAbort);
             db.removeEventListener("error", onAbort);
         }
+        state.lastFlushMs = performance.now() - started;
+        state.flushes = (state.flushes || 0) + 1;
         if (state.owner !== self) return;
         state.lastError = error || "";
         _wn_storage_flushed(self, error ? 0 : 1);
