@@ -54,6 +54,17 @@ static void frame() {
         std::printf("HIDE committed=%d flushed=%d\n", int(store->commitCount() - commits),
                     int(storage->flushesStarted() - flushes));
     }
+    if (frames == 90 && EM_ASM_INT({ return location.search.indexOf("vanish=1") >= 0; })) {
+        // A file listed by a flush and removed before the flush reads it.
+        const std::string path = std::string(std::getenv("XDG_DATA_HOME")) + "/wordnest/vanishing";
+        if (FILE* f = std::fopen(path.c_str(), "w")) {
+            std::fputs("soon gone", f);
+            std::fclose(f);
+        }
+        storage->requestFlush();
+        std::remove(path.c_str());
+        std::printf("VANISH flushing=%d\n", storage->flushing());
+    }
     if (frames == 120 && toCancel) { toCancel->cancel(); ++got; std::printf("HTTP cancel: done=%d error=[%s]\n", toCancel->isDone(), toCancel->error().c_str()); }
     if (got == expected && frames > 150) {
         std::printf("DONE keeps=%d flushes=%llu failure=[%s] commits=%llu\n", storage->keepsProgress(),
