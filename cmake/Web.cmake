@@ -72,6 +72,10 @@ if(EXISTS /usr/share/nodejs/acorn)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 endif()
 
+# -O2 for a release: -O3 makes the module larger for no speed the game needs.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # Exceptions stay on as on the desktop (libraries and the routines rely on them).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -100,11 +104,17 @@ function(wordnest_web_executable target)
     -sMINIFY_HTML=0
     # The data folder's IndexedDB file system (mounted by the store's web side).
     -lidbfs.js
-    # Mounts /data on it and loads it before main() runs (the store opens in main).
-    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/idbfs.js"
     "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8]"
     -sEXIT_RUNTIME=0)
+  # Page-side code that runs before main (the data folder's IndexedDB mount).
+  set(pre_js "")
+  foreach(js ${CMAKE_SOURCE_DIR}/web/idbfs.js)
+    if(EXISTS ${js})
+      target_link_options(${target} PRIVATE "SHELL:--pre-js ${js}")
+      list(APPEND pre_js ${js})
+    endif()
+  endforeach()
   # The page and the content are read at link time: changes re-link.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${CMAKE_SOURCE_DIR}/web/idbfs.js ${content_files})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${pre_js} ${content_files})
 endfunction()
