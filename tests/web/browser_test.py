@@ -72,12 +72,34 @@ class Game:
         found = [b for b in q.get("buttons", []) if b["label"].lower() == label.lower() and b["reachable"]]
         return found[0] if len(found) == 1 else None
 
-    def tap(self, label, timeout=STEP_TIMEOUT):
-        """Taps the one reachable button labelled `label`, once it shows."""
-        b = self.wait(lambda q: self.button(q, label), f"a button labelled {label!r}", timeout)
-        ox, oy = self.origin()
-        self.page.tap(ox + b["x"], oy + b["y"])
-        return b
+    def tap(self, label, timeout=STEP_TIMEOUT, tries=4):
+        """Taps the one reachable button labelled `label` once it shows and has
+        stopped moving (popups grow in), and again if the tap left it there."""
+        deadline = time.monotonic() + timeout
+        for _ in range(tries):
+            b = self.steady(label, max(1.0, deadline - time.monotonic()))
+            ox, oy = self.origin()
+            self.page.tap(ox + b["x"], oy + b["y"])
+            gone = time.monotonic() + 2.5
+            while time.monotonic() < gone:
+                self.page.pump(0.2)
+                now = self.button(self.query(), label)
+                if not now or abs(now["x"] - b["x"]) > 1 or abs(now["y"] - b["y"]) > 1:
+                    return b
+        raise Failure(f"tapped {label!r} {tries} times and it is still there; {self.describe()}")
+
+    def steady(self, label, timeout=STEP_TIMEOUT):
+        """The button labelled `label` once it is reachable and in the same place twice running."""
+        before = None
+
+        def settled(q):
+            nonlocal before
+            b = self.button(q, label)
+            ok = b and before and abs(b["x"] - before["x"]) < 0.5 and abs(b["y"] - before["y"]) < 0.5
+            before = b
+            return b if ok else None
+
+        return self.wait(settled, f"a button labelled {label!r}", timeout)
 
     def scene(self, name, timeout=STEP_TIMEOUT):
         self.wait(lambda q: q.get("scene") == name and not q.get("busy"), f"the scene {name}", timeout)
