@@ -9,7 +9,8 @@ map, lounge), opens the first word level from the room, wins it by dragging
 the mouse across the letter circle (real input events, at the places the game's
 query hook gives), reloads the page in the same profile and checks that the
 progress is still there: no consent asked again, the same stored level, coins
-and keys, and the room's play button opening level 2.
+and keys; then closes the browser, starts it again on the same profile, checks
+the store once more, and opens the next level from the room: level 2.
 
 usage: browser_test.py DEVSERVER WEB_DIR [--shots DIR] [--keep]
 Exit 0 passed, 1 failed (the browser console and a screenshot are printed).
@@ -243,6 +244,27 @@ def main():
         if kept.get("MyCountryCodeis") != "DE":
             raise Failure("the country lookup on the other origin did not arrive (CORS?): "
                           f"MyCountryCodeis={kept.get('MyCountryCodeis')!r}")
+
+        step = "restarting the browser on the same profile"
+        page.close()
+        page = None
+        browser.stop()
+        browser.start()
+        page = browser.page()
+        page.set_viewport(540, 960)
+        page.call("Page.addScriptToEvaluateOnNewDocument",
+                  {"source": f"window.WORDNEST_ARGS = {json.dumps(args)};"})
+        game = Game(page)
+        page.navigate(game_server.url("/"))
+        page.wait_for("typeof Module === 'object' && Module.firstFrameAt > 0", LOAD_TIMEOUT, "the first frame")
+        page.wait_for("typeof Module._wordnest_query === 'function'", 60, "the game's query hook")
+        game.scene("Menu", LOAD_TIMEOUT)
+        again = game.query()["prefs"]
+        for key in ("word_match_level", "CoinsCount", "KeyCount"):
+            if again.get(key) != won.get(key):
+                raise Failure(f"after a browser restart {key} is {again.get(key)!r}, before it was {won.get(key)!r}")
+
+        step = "opening the next level"
         game.tap("Play")
         game.tap("Enter")
         game.scene("decor1")
@@ -259,7 +281,7 @@ def main():
         game.scene("Level")
         game.wait(lambda q: "Level 2" in q.get("texts", []), "the level screen to show Level 2")
         print(f"browser test: passed (level {kept['word_match_level']} kept with {kept['CoinsCount']} coins and "
-              f"{kept['KeyCount']} keys across the reload; level 2 opens)")
+              f"{kept['KeyCount']} keys across a reload and a browser restart; level 2 opens)")
         return 0
     except (Failure, CdpError, OSError, KeyError, TypeError) as e:
         print(f"browser test: FAILED while {step}: {e}", file=sys.stderr)

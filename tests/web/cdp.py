@@ -163,6 +163,7 @@ class Chromium:
         self.log_path = log_path
         self.proc = None
         self.port = None
+        self.browser_path = None
 
     def start(self, timeout=60):
         port_file = os.path.join(self.profile, "DevToolsActivePort")
@@ -201,8 +202,9 @@ class Chromium:
             try:
                 with open(port_file) as f:
                     lines = f.read().split("\n")
-                if len(lines) >= 2 and lines[0].strip().isdigit():
+                if len(lines) >= 2 and lines[0].strip().isdigit() and lines[1].startswith("/devtools/"):
                     self.port = int(lines[0])
+                    self.browser_path = lines[1].strip()
                     return self
             except FileNotFoundError:
                 pass
@@ -223,6 +225,15 @@ class Chromium:
             time.sleep(0.1)
 
     def stop(self):
+        """Ends the browser as a player closing it would (Browser.close, so the
+        profile's storage is written out), or by a signal if it does not go."""
+        if self.proc and self.proc.poll() is None and self.port:
+            try:
+                ws = WebSocket(f"ws://127.0.0.1:{self.port}{self.browser_path}", timeout=10)
+                ws.send_text(json.dumps({"id": 1, "method": "Browser.close"}))
+                self.proc.wait(timeout=20)
+            except (OSError, CdpError, subprocess.TimeoutExpired):
+                pass
         if self.proc and self.proc.poll() is None:
             self.proc.terminate()
             try:
