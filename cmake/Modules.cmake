@@ -1,3 +1,19 @@
+# A source named NAME.web.cpp is built only for the browser (emscripten), one
+# named NAME.desktop.cpp only for everything else: a platform's half of a class
+# lives beside the other half, and no list of files has to be kept.
+function(wordnest_platform_sources var)
+  set(kept "")
+  foreach(src ${${var}})
+    if(EMSCRIPTEN AND src MATCHES "\\.desktop\\.cpp$")
+      continue()
+    elseif(NOT EMSCRIPTEN AND src MATCHES "\\.web\\.cpp$")
+      continue()
+    endif()
+    list(APPEND kept ${src})
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # Each folder engine/NAME and game/NAME is one static library whose sources
 # are every .cpp in that folder (and below). Dependencies are declared where
 # the module is added, so a module and its tests build on their own.
@@ -15,6 +31,7 @@ function(wordnest_module target dir)
   string(REPLACE ";" "," module_deps "${module_deps}")
   set_property(GLOBAL APPEND PROPERTY WORDNEST_MODULES "${target}=${module_deps}")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  wordnest_platform_sources(srcs)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -30,11 +30,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#if !defined(__EMSCRIPTEN__)
 #include <thread>
+#endif
 
 namespace wn {
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+#if defined(__EMSCRIPTEN__)
+    config_.rememberWindow = false; // the page decides the canvas's size (web/shell.html)
+#endif
     if (config_.contentDir.empty()) config_.contentDir = Platform::defaultContentDir(config_.appName);
     idleLoop_ = config_.idleLoop == EngineConfig::IdleLoop::Auto
                     ? !config_.headless
@@ -233,6 +238,15 @@ void Engine::step(double dt) {
 
 void Engine::handleEvent(SDL_Event& ev) {
     if (ev.type == wakeEvent_) return; // only here to end the wait; poll() takes the answers
+#if defined(__EMSCRIPTEN__)
+    // A page is never quit from inside: SDL says "quit" when the page unloads,
+    // and a page kept for the back button may come back and play on. What
+    // matters is that the progress is committed, as a desktop quit would.
+    if (ev.type == SDL_QUIT) {
+        if (prefs_) prefs_->save();
+        return;
+    }
+#endif
     if (ev.type == SDL_WINDOWEVENT) {
         switch (ev.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -382,6 +396,8 @@ bool Engine::screenshot(const std::filesystem::path& file) {
     return renderer_->savePng(file.string());
 }
 
+#if !defined(__EMSCRIPTEN__)
+// The browser build steps from the browser's frames instead (Engine.web.cpp).
 int Engine::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -421,6 +437,7 @@ int Engine::run() {
     shutdown();
     return 0;
 }
+#endif
 
 void Engine::pause(bool paused) {
     if (paused == paused_) return;

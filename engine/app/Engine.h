@@ -126,6 +126,12 @@ class Engine {
     std::vector<std::pair<char, double>> frameLog_;
     double sinceInit() const;
     static double sinceLaunch();
+    // The browser build's loop (Engine.web.cpp): called once per browser frame,
+    // it steps only when a frame is due, so an idle page costs next to nothing.
+    static void browserFrame(void* engine);
+    double browserLastStep_ = -1; // browser clock, seconds
+    double browserNextStep_ = 0;  // no step before this unless an event arrives
+    bool browserSkipped_ = false; // frames went by without a step (the loop "slept")
     double firstPresentSinceLaunch_ = -1;
     std::chrono::steady_clock::time_point initTime_ = std::chrono::steady_clock::now();
     uint64_t lastPresented_ = 0; // signature of the frame on screen

@@ -25,7 +25,13 @@ class MainThreadQueue {
     // The owning thread only (asserted). Tasks posted while draining wait for the next drain.
     std::size_t drain();
 
-    bool onOwnerThread() const { return std::this_thread::get_id() == owner_; }
+    bool onOwnerThread() const {
+#if defined(__EMSCRIPTEN__)
+        return true; // the browser build runs everything on its one thread
+#else
+        return std::this_thread::get_id() == owner_;
+#endif
+    }
     std::size_t size() const;
 
     std::function<void()> wake;

@@ -23,6 +23,15 @@
 namespace wn {
 
 namespace {
+#if defined(__EMSCRIPTEN__)
+// The browser build has no threads to watch from; scripts are a desktop and
+// test feature, and there only the deadline checked between frames (see
+// watchdogFired) stops a script that overstays.
+class Watchdog {
+  public:
+    Watchdog(std::chrono::steady_clock::time_point, std::string, double) {}
+};
+#else
 class Watchdog {
   public:
     Watchdog(std::chrono::steady_clock::time_point hardDeadline, std::string name, double timeout)
@@ -49,6 +58,7 @@ class Watchdog {
     bool done_ = false;
     std::thread thread_;
 };
+#endif
 } // namespace
 
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err)

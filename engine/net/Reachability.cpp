@@ -9,6 +9,10 @@
 #include <string>
 #include <sys/socket.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
 namespace wn {
 
 bool Reachability::hasUsableInterface(const ifaddrs* list) {
@@ -25,6 +29,20 @@ bool Reachability::hasUsableInterface(const ifaddrs* list) {
     return false;
 }
 
+#if defined(__EMSCRIPTEN__)
+// A page sees no interfaces; the browser's own idea of being online is the
+// same kind of answer (a network exists, nothing promised about a server).
+// clang-format off
+EM_JS(int, wn_browser_online, (), {
+    return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
+});
+// clang-format on
+
+bool Reachability::isReachable() const {
+    if (override_) return *override_;
+    return wn_browser_online() != 0;
+}
+#else
 bool Reachability::isReachable() const {
     if (override_) return *override_;
     ifaddrs* list = nullptr;
@@ -36,5 +54,6 @@ bool Reachability::isReachable() const {
     freeifaddrs(list);
     return usable;
 }
+#endif
 
 } // namespace wn

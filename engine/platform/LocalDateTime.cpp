@@ -3,7 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <tuple>
+#include <iterator>
 
 namespace wn {
 namespace {
@@ -78,8 +78,13 @@ int LocalDateTime::daysBetween(const LocalDateTime& from, const LocalDateTime& t
 }
 
 std::strong_ordering LocalDateTime::operator<=>(const LocalDateTime& other) const {
-    return std::tie(year, month, day, hour, minute, second) <=>
-           std::tie(other.year, other.month, other.day, other.hour, other.minute, other.second);
+    // Field by field, most significant first (spelled out: not every standard
+    // library we build with compares tuples with <=> yet).
+    const int a[] = {year, month, day, hour, minute, second};
+    const int b[] = {other.year, other.month, other.day, other.hour, other.minute, other.second};
+    for (size_t i = 0; i < std::size(a); ++i)
+        if (a[i] != b[i]) return a[i] <=> b[i];
+    return std::strong_ordering::equal;
 }
 
 } // namespace wn

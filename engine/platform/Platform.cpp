@@ -8,11 +8,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 
 extern char** environ;
+#endif
 
 namespace wn {
 namespace {
@@ -73,6 +78,21 @@ bool Platform::openLink(std::string_view url) {
     return spawnOpener(url);
 }
 
+#if defined(__EMSCRIPTEN__)
+// A new tab, without a handle back to the game's page. Browsers allow it for a
+// few seconds after a tap, so the frame after the tap that asked is in time.
+// clang-format off
+EM_JS(void, wn_open_link_in_tab, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+// clang-format on
+
+bool Platform::spawnOpener(std::string_view url) {
+    std::string arg(url); // checked by openLink: http or https, no spaces or controls
+    wn_open_link_in_tab(arg.c_str());
+    return true;
+}
+#else
 bool Platform::spawnOpener(std::string_view url) {
     // The URL travels as its own argv entry and no shell is involved, so no
     // character in it can become a command.
@@ -94,6 +114,7 @@ bool Platform::spawnOpener(std::string_view url) {
     }).detach();
     return true;
 }
+#endif
 
 std::filesystem::path Platform::resolveDataFolder(std::optional<std::filesystem::path> override) {
     namespace fs = std::filesystem;
@@ -158,10 +179,16 @@ void Platform::syncKeepAwake() const {
 }
 
 std::filesystem::path Platform::executableDir() {
+#if defined(__EMSCRIPTEN__)
+    // The browser build's files live in its virtual file system, whose root
+    // plays the binary's folder: the content is preloaded to /content.
+    return "/";
+#else
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return {};
     return exe.parent_path();
+#endif
 }
 
 std::vector<std::filesystem::path> Platform::contentCandidates(std::string_view appName) {

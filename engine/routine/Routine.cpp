@@ -24,7 +24,7 @@ void Routine::reset() {
     }
 }
 
-bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
+bool Routine::await_suspend(coro::coroutine_handle<promise_type> parent) {
     Handle child = handle_;
     child.resume();                 // a child starts at once, like any routine
     if (child.done()) return false; // finished without waiting: parent goes on

@@ -11,7 +11,8 @@
 // owner's RoutineList resumes it once per frame when its wait is over. Waiting on
 // another Routine runs that one as a child. Destroying the owner destroys the
 // coroutine frame, so a routine never outlives the component that started it.
-#include <coroutine>
+#include "engine/routine/CoroutineCompat.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,7 +27,7 @@ enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, GameSeconds, RealSe
 class Routine {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
@@ -38,8 +39,8 @@ class Routine {
         bool failed = false;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() noexcept;
     };
@@ -65,7 +66,7 @@ class Routine {
     // Awaiting a routine runs it as a child: it starts at once and the parent
     // goes on when the child has finished.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    bool await_suspend(std::coroutine_handle<promise_type> parent);
+    bool await_suspend(coro::coroutine_handle<promise_type> parent);
     void await_resume() noexcept {}
 
   private:

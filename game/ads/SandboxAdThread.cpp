@@ -5,25 +5,17 @@
 #include <cctype>
 #include <chrono>
 
-SandboxAdThread::SandboxAdThread() : thread_([this] { run(); }) {}
+SandboxAdThread::SandboxAdThread() : worker_([this] { return pumpTransfers(); }) {
+    worker_.post([this] { http_ = std::make_unique<wn::HttpClient>(); });
+}
 
 SandboxAdThread::~SandboxAdThread() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        tasks_.clear();
-    }
-    wake_.notify_all();
-    thread_.join();
+    worker_.stop();
+    http_.reset(); // cancels what is in flight; those callbacks never run
 }
 
 void SandboxAdThread::post(std::function<void()> task) {
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        tasks_.push_back(std::move(task));
-    }
-    wake_.notify_one();
+    worker_.post(std::move(task));
 }
 
 void SandboxAdThread::fetch(const std::string& url, wn::HttpOptions options,
@@ -31,29 +23,11 @@ void SandboxAdThread::fetch(const std::string& url, wn::HttpOptions options,
     http_->get(url, options, std::move(onDone));
 }
 
-void SandboxAdThread::run() {
-    http_ = std::make_unique<wn::HttpClient>();
-    for (;;) {
-        std::deque<std::function<void()>> batch;
-        {
-            std::unique_lock lock(mutex_);
-            // With transfers in flight, look in on them every few milliseconds.
-            if (http_->pending() > 0)
-                wake_.wait_for(lock, std::chrono::milliseconds(2),
-                               [this] { return stopping_ || !tasks_.empty(); });
-            else
-                wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-            if (stopping_) break;
-            batch.swap(tasks_);
-        }
-        for (auto& t : batch)
-            t();
-        if (http_->pending() > 0) {
-            http_->waitForCompletion(std::chrono::milliseconds(3));
-            http_->poll();
-        }
-    }
-    http_.reset(); // cancels what is in flight; those callbacks never run
+bool SandboxAdThread::pumpTransfers() {
+    if (!http_ || http_->pending() == 0) return false;
+    http_->waitForCompletion(std::chrono::milliseconds(3));
+    http_->poll();
+    return http_->pending() > 0;
 }
 
 #include "game/ads/AdServerAnswer.h"

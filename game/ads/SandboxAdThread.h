@@ -4,14 +4,11 @@
 // meets the same threading it will meet on a phone. Its HTTP client lives and
 // is polled on this thread only.
 #include "engine/net/HttpOptions.h"
+#include "engine/platform/TaskThread.h"
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace wn {
 class HttpRequest;
@@ -31,15 +28,12 @@ class SandboxAdThread {
     // On the sandbox thread only: a GET whose callback runs on this thread.
     void fetch(const std::string& url, wn::HttpOptions options,
                std::function<void(const wn::HttpRequest&)> onDone);
-    bool onThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    bool onThread() const { return worker_.onThread(); }
 
   private:
-    void run();
+    // On the thread: lets the transfers in flight answer; true while some are.
+    bool pumpTransfers();
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> tasks_;
-    bool stopping_ = false;
     std::unique_ptr<wn::HttpClient> http_; // created on, and used from, the thread
-    std::thread thread_;
+    wn::TaskThread worker_;                // last: stopped first
 };

@@ -1,5 +1,6 @@
 #include "game/remote/IPData.h"
 
+#include "engine/platform/Background.h"
 #include "engine/platform/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -44,5 +45,5 @@ IPData IPData::fromJson(std::string_view text) {
 }
 
 std::future<IPData> IPData::parseInBackground(std::string text) {
-    return std::async(std::launch::async, [text = std::move(text)] { return fromJson(text); });
+    return wn::runOffMainThread([text = std::move(text)] { return fromJson(text); });
 }

@@ -19,7 +19,7 @@ struct IPData {
     // maxDepth) gives the empty record, whose status is not "success", so a
     // broken answer decides nothing.
     static IPData fromJson(std::string_view text);
-    // fromJson on a worker thread: an answer may be up to the request's size
+    // fromJson away from the frame (wn::runOffMainThread): an answer may be up to the request's size
     // cap, and the frame that receives it must not wait for the parse.
     static std::future<IPData> parseInBackground(std::string text);
     // True when no array or object in `text` nests deeper than `limit`

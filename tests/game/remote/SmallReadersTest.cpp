@@ -53,6 +53,24 @@ TEST(DecimalNumber, FloatIgnoresTheDeviceLocale) {
     EXPECT_EQ(DecimalNumber::parseFloat("1e39"), std::nullopt);
 }
 
+TEST(DecimalNumber, FloatTakesPlainDecimalsOnly) {
+    struct Case {
+        const char* text;
+        std::optional<float> value;
+    };
+    const Case cases[] = {
+        {"2", 2.0f},       {"+2.5", 2.5f},  {".5", 0.5f},        {"5.", 5.0f},    {"-.5e1", -5.0f},
+        {"3E2", 300.0f},   {"1e-2", 0.01f}, {"-0", -0.0f},       {"0e-50", 0.0f}, {"00012", 12.0f},
+        {"1e-40", 1e-40f}, // below normal, still a float
+        {"1e-50", {}},     {"1e", {}},      {"1e+", {}},         {".", {}},       {"-", {}},
+        {"0x10", {}},      {"inf", {}},     {"-infinity", {}},   {"1.5.2", {}},   {"1 .5", {}},
+        {"--1", {}},       {"+-1", {}},     {"3.4028236e38", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        EXPECT_EQ(DecimalNumber::parseFloat(c.text), c.value);
+    }
+}
+
 TEST(IPData, ReadsStatusAndCountryByNameOnly) {
     struct Case {
         const char* name;

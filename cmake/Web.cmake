@@ -1,0 +1,112 @@
+# The browser build (emscripten), included from the top CMakeLists when the
+# toolchain is emscripten's (`cmake --preset web`, or scripts/build-web).
+#
+# Libraries: the dependency prefix WORDNEST_WEB_DEPS (include/ and lib/*.a,
+# built from Debian's sources by scripts/build-web) through the imported
+# targets of cmake/WebDeps.cmake. Every library is linked as a file; none of
+# emscripten's ports is used (they download their sources).
+#
+# The modules name their libraries by their desktop target names; here those
+# names stand for the web builds of the same libraries, so no module's list
+# changes between the two builds.
+
+set(WORDNEST_TESTS OFF CACHE BOOL "Build the tests" FORCE)
+set(WORDNEST_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
+set(WORDNEST_FUZZ OFF CACHE BOOL "Build the libFuzzer targets (needs clang)" FORCE)
+if(WORDNEST_SANITIZE)
+  message(FATAL_ERROR "The browser build has no sanitisers; configure it with WORDNEST_SANITIZE=OFF")
+endif()
+
+set(WORDNEST_WEB_DEPS "" CACHE PATH "Prefix of the browser build's libraries (include/, lib/*.a)")
+if(NOT WORDNEST_WEB_DEPS OR NOT EXISTS "${WORDNEST_WEB_DEPS}/lib")
+  message(FATAL_ERROR "WORDNEST_WEB_DEPS must name the prefix of the web libraries (include/, lib/*.a); "
+                      "scripts/build-web builds it and passes it on (now: '${WORDNEST_WEB_DEPS}')")
+endif()
+include(${CMAKE_SOURCE_DIR}/cmake/WebDeps.cmake)
+
+function(wordnest_web_alias name)
+  if(NOT TARGET ${name})
+    add_library(${name} INTERFACE IMPORTED)
+    set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES "${ARGN}")
+  endif()
+endfunction()
+wordnest_web_alias(SDL2::SDL2 webdeps::SDL2)
+wordnest_web_alias(PkgConfig::SDL2_TTF webdeps::SDL2_ttf)
+wordnest_web_alias(PkgConfig::SDL2_IMAGE webdeps::SDL2_image)
+wordnest_web_alias(PkgConfig::SDL2_MIXER webdeps::SDL2_mixer)
+# The audio decoder reads OGG itself.
+if(TARGET webdeps::vorbisfile)
+  wordnest_web_alias(PkgConfig::VORBIS webdeps::vorbisfile)
+else()
+  wordnest_web_alias(PkgConfig::VORBIS webdeps::SDL2_mixer) # which brings vorbisfile along
+endif()
+wordnest_web_alias(SQLite::SQLite3 webdeps::sqlite3)
+wordnest_web_alias(pugixml::pugixml webdeps::pugixml)
+# No threads in the browser build: nothing starts one (see engine/platform/TaskThread.h).
+wordnest_web_alias(Threads::Threads)
+# The HTTP client runs on the browser's fetch, not libcurl.
+set(WORDNEST_HTTP_LIBS "")
+
+if(TARGET webdeps::nlohmann_json)
+  wordnest_web_alias(nlohmann_json::nlohmann_json webdeps::nlohmann_json)
+endif()
+# nlohmann-json is header-only; Debian's copy is used unless the prefix has one.
+# Only its own folder is put on the include path (never all of /usr/include,
+# whose C library headers are not emscripten's).
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  if(EXISTS "${WORDNEST_WEB_DEPS}/include/nlohmann/json.hpp")
+    set(json_include "${WORDNEST_WEB_DEPS}/include")
+  elseif(EXISTS /usr/include/nlohmann/json.hpp)
+    set(json_include ${CMAKE_BINARY_DIR}/web-include)
+    file(COPY /usr/include/nlohmann DESTINATION ${json_include})
+  else()
+    message(FATAL_ERROR "nlohmann/json.hpp is missing: run scripts/setup (nlohmann-json3-dev)")
+  endif()
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${json_include})
+endif()
+
+# emcc's JavaScript optimiser needs acorn, which Debian keeps in /usr/share/nodejs;
+# a node from elsewhere would not look there by itself.
+if(EXISTS /usr/share/nodejs/acorn)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endif()
+
+# -O2 for a release: -O3 makes the module larger for no speed the game needs.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+# Exceptions stay on as on the desktop (libraries and the routines rely on them).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# emscripten's libc++ keeps coroutines under <experimental/coroutine>, and its
+# clang warns that it will stop reading them there (engine/routine/CoroutineCompat.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The executable `target` becomes the page: TARGET.html (from web/shell.html),
+# TARGET.js, TARGET.wasm and TARGET.data (the content, found at /content).
+function(wordnest_web_executable target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  set(shell ${CMAKE_SOURCE_DIR}/web/shell.html)
+  file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.txt "$autoResumeAudioContext\n$dynCall\n")
+  target_link_options(${target} PRIVATE
+    "--shell-file=${shell}"
+    # The content folder laid out by content/CMakeLists.txt, where
+    # Platform::contentCandidates looks in the browser: /content.
+    "SHELL:--preload-file ${WORDNEST_CONTENT_DIR}@/content"
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=67108864
+    # SDL's audio resumes the browser's audio context on the first tap or key.
+    # (read from a file: a "$" on the command line is the shell's)
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.txt"
+    # No JavaScript SDL: the SDL2 built from Debian's sources is the only one.
+    -sUSE_SDL=0
+    -sMINIFY_HTML=0
+    # The data folder's IndexedDB file system (mounted by the store's web side).
+    -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8]"
+    -sEXIT_RUNTIME=0)
+  # The page and the content are read at link time: changes re-link.
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${content_files})
+endfunction()
