@@ -11,7 +11,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "engine/prefs/DataFolderLock.h"
+#include "engine/prefs/DataFolderSync.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PersistentStorage.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/RenderSystem.h"
@@ -103,6 +105,7 @@ bool Engine::init(std::string* error) {
     }
 
     // The preference store, guarded against a second game on the same folder.
+    SqlitePreferenceStore* storeOnDisk = nullptr;
     if (config_.memoryPrefs) {
         prefs_ = std::make_unique<MemoryPreferenceStore>();
     } else {
@@ -113,9 +116,20 @@ bool Engine::init(std::string* error) {
         // (read-only media) still plays, with the store running from memory.
         if (lock_->heldElsewhere()) return fail(lock_->error());
         if (!lock_->acquired()) log::warning(lock_->error());
-        prefs_ = std::make_unique<SqlitePreferenceStore>(dataDir_.string());
+        auto store = std::make_unique<SqlitePreferenceStore>(dataDir_.string());
+        storeOnDisk = store.get();
+        prefs_ = std::move(store);
     }
     ctx_.prefs = prefs_.get();
+    // Whether that store's commits are kept beyond this run (in the browser,
+    // only once the folder is flushed to IndexedDB). A store kept in memory on
+    // purpose (tests) is no loss to tell anyone about.
+    storage_ = std::make_unique<PersistentStorage>();
+    ctx_.storage = storage_.get();
+    if (storeOnDisk)
+        folderSync_ = std::make_unique<DataFolderSync>(*storage_, storeOnDisk, dataDir_.string());
+    else
+        storage_->loadFinished(true);
 
     // Window and renderer.
     if (config_.headless) {
@@ -502,6 +516,7 @@ void Engine::shutdown() {
     sdlRenderer_ = nullptr;
     window_ = nullptr;
     http_.reset();
+    folderSync_.reset();
     prefs_.reset();
     lock_.reset();
     if (sdlUp_) SDL_Quit();

@@ -35,6 +35,7 @@ class SceneManager;
 class AnimatorSystem;
 class Physics2D;
 class DataFolderLock;
+class DataFolderSync;
 class RenderSystem;
 
 struct EngineConfig {
@@ -78,6 +79,7 @@ class Engine {
     SceneManager& scenes() { return *scenes_; }
     Input& input() { return *input_; }
     PreferenceStore& prefs() { return *prefs_; }
+    PersistentStorage& storage() { return *storage_; }
     Resources& resources() { return *resources_; }
     Renderer& renderer() { return *renderer_; }
     UiSystem& ui() { return *ui_; }
@@ -150,6 +152,8 @@ class Engine {
     std::unique_ptr<DataFolderLock> lock_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<PersistentStorage> storage_;
+    std::unique_ptr<DataFolderSync> folderSync_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Renderer> renderer_;

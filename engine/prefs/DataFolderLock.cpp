@@ -18,6 +18,9 @@ DataFolderLock::DataFolderLock(const std::string& dataDir) {
         error_ = "Could not create the lock file " + path + ": " + std::strerror(errno);
         return;
     }
+    // In the browser flock always succeeds (emscripten's C library has nothing
+    // to lock against): a tab is one process with its own copy of the folder,
+    // so the lock is a harmless no-op there rather than a reason to refuse.
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -311,7 +311,16 @@ bool SqlitePreferenceStore::openWritable(std::string& why, bool takeFileValues) 
     sqlite3_busy_timeout(db_, 2000);
     std::map<std::string, Value, std::less<>> values;
     sqlite3_stmt* s = nullptr;
+#if defined(__EMSCRIPTEN__)
+    // In the browser the folder is flushed to IndexedDB file by file after a
+    // commit. With a rollback journal the database file alone holds every
+    // commit, so each flush copies one whole, consistent file; a WAL file
+    // flushed beside a database file from another moment (a second tab) could
+    // mix two states. Nothing else shares the file, so WAL would gain nothing.
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=DELETE", -1, &s, nullptr);
+#else
     rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &s, nullptr);
+#endif
     std::string mode;
     if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) mode = columnString(s, 0);
     sqlite3_finalize(s);
@@ -469,6 +478,7 @@ bool SqlitePreferenceStore::commitPending() {
         retryDelay_ = std::chrono::milliseconds(0);
         log::info("Preferences: " + path_ + " is being written again");
     }
+    if (commitHook_) commitHook_();
     return true;
 }
 

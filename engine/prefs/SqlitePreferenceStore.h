@@ -30,6 +30,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -53,6 +54,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
     bool writingToDisk() const { return db_ != nullptr && !writeFailing_; }
     // Transactions committed to the file so far; the batching is visible here.
     std::uint64_t commitCount() const { return commits_; }
+    // Runs after every transaction that reached the file (frame batches,
+    // saves, and the retries of writes that were pending): where the file
+    // itself is only a copy in memory, this is when to flush it on.
+    void setCommitHook(std::function<void()> hook) { commitHook_ = std::move(hook); }
 
   protected:
     void changed(const std::string& key) override;
@@ -96,6 +101,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     Clock::time_point nextTry_{};
     std::chrono::milliseconds retryDelay_{0};
     std::uint64_t commits_ = 0;
+    std::function<void()> commitHook_;
 };
 
 } // namespace wn

@@ -10,6 +10,7 @@ namespace wn {
 
 class Input;
 class PreferenceStore;
+class PersistentStorage;
 class HttpClient;
 class SceneManager;
 class Resources;
@@ -30,6 +31,7 @@ struct EngineContext {
     FrameRequests frames; // components that animate by themselves ask for frames here
     Input* input = nullptr;
     PreferenceStore* prefs = nullptr;
+    PersistentStorage* storage = nullptr; // whether progress outlives the run (the browser may refuse)
     HttpClient* http = nullptr;
     SceneManager* scenes = nullptr;
     Resources* resources = nullptr;

@@ -322,6 +322,7 @@ void MenuScene::build(Scene& scene) {
 
     DailyRewards& daily = root.addComponent<DailyRewards>();
     MenuSceneParts::dailyPanel(root, daily, *menuCoins->object().parent());
+    MenuSceneParts::storageNotice(root);
     // Both counters follow the wallet, so a payout or a purchase shows at once.
     BalanceText::attach(*menuCoins, WalletCounter::Coins);
     BalanceText::attach(*map.CoinsCount, WalletCounter::Coins);

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/prefs/PersistentStorage.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -21,6 +22,7 @@
 #include "game/scenes/UiKit.h"
 #include "game/shell/Async_load_scene.h"
 #include "game/shell/SoundSettings.h"
+#include "game/shell/StorageNotice.h"
 #include "game/story/LevelSelection.h"
 #include "game/story/Menu_Animations_UI.h"
 #include "game/story/Story_at_start.h"
@@ -155,6 +157,23 @@ SceneObject& messagePopup(SceneObject& parent, const std::string& name, const st
         button(card, "OkButton", "OK", {0, -205}, {360, 130}, Palette::coral, Palette::coralDark, [] {});
     if (ok) *ok = &b;
     return p;
+}
+
+void storageNotice(SceneObject& root) {
+    // Over everything but out of the way: a strip under the top bar, on the
+    // main menu and the map alike, that never blocks a tap around it.
+    SceneObject& holder = fill(root, "StorageNotice");
+    StorageNotice& notice = holder.addComponent<StorageNotice>();
+    SceneObject& card = rect(holder, "Card", {0, -330}, {960, 220}, {0.5f, 1});
+    Image& face = panel(card, Palette::cream, Palette::creamShade, 44, true);
+    face.border = Image::Border{Palette::coral, 6};
+    Text& text =
+        label(rect(card, "Text", {0, 0}, {860, 180}), PersistentStorage::noticeText, 44, Palette::ink);
+    text.wrap = true;
+    card.addComponent<Button>().onClick.addListener([&notice] { notice.Dismiss(); });
+    notice.card = &card;
+    notice.group = &card.addComponent<CanvasGroup>();
+    card.setActive(false);
 }
 
 void popups(SceneObject& layer, Menu_Animations_UI& menu, LevelSelection& map) {

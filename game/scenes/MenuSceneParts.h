@@ -29,6 +29,8 @@ wn::SceneObject& messagePopup(wn::SceneObject& parent, const std::string& name, 
 void popups(wn::SceneObject& popups, Menu_Animations_UI& menu, LevelSelection& map);
 void story(wn::SceneObject& root, Menu_Animations_UI& menu);
 void dailyPanel(wn::SceneObject& root, DailyRewards& daily, wn::SceneObject& coinTarget);
+// The card that says, once, that progress is not being kept (StorageNotice).
+void storageNotice(wn::SceneObject& root);
 // Registers "LocationLoading", the overlay LevelSelection creates to enter a location.
 void registerLoadingTemplate(wn::Scene& scene);
 } // namespace MenuSceneParts
