@@ -106,7 +106,15 @@ function(wordnest_web_executable target)
     -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8]"
     -sEXIT_RUNTIME=0)
+  # Page-side code that runs before main (the data folder's IndexedDB mount).
+  set(pre_js "")
+  foreach(js ${CMAKE_SOURCE_DIR}/web/idbfs.js)
+    if(EXISTS ${js})
+      target_link_options(${target} PRIVATE "SHELL:--pre-js ${js}")
+      list(APPEND pre_js ${js})
+    endif()
+  endforeach()
   # The page and the content are read at link time: changes re-link.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${content_files})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${pre_js} ${content_files})
 endfunction()

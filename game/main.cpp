@@ -163,6 +163,14 @@ int main(int argc, char** argv) {
         std::cout << "wordnest " << WORDNEST_VERSION << "\n";
         return 0;
     }
+#if defined(__EMSCRIPTEN__)
+    // A script steps frames back to back and waits on answers, which a page
+    // cannot do while the browser waits for it; scripts run on the desktop build.
+    if (opt.script) {
+        std::cerr << "wordnest: scripts run with the desktop build (wordnest --script FILE)\n";
+        return 2;
+    }
+#endif
 
     // Found (and checked) before the store is opened, so a wrong folder writes nothing.
     std::string contentError;

@@ -38,9 +38,11 @@ Module['preRun'].push(function wordnestLoadDataFolder() {
     return;
   }
   var settled = false;
+  var started = performance.now();
   var finish = function(why) {
     if (settled) return;
     settled = true;
+    state.loadMs = performance.now() - started; // for the measurements in the notes
     clearTimeout(timer);
     // Without an open database the load did not happen, whatever IDBFS said
     // (site data blocked calls back with no error, or with a TypeError).

@@ -7,6 +7,9 @@
 // full) never calls back, and some refusals call back with no error at all.
 // So each flush also listens for the database's own abort and error events
 // (they bubble up from the transaction), and gives up after flushLimitMs.
+// A file the game removed between IDBFS listing the folder and reading it
+// fails the flush with a file-system error, which says nothing about the
+// browser's storage: the flush then lists the folder again (twice at most).
 #include "engine/prefs/DataFolderSync.h"
 
 #include "engine/platform/Log.h"
@@ -56,6 +59,7 @@ EM_JS(void, wn_storage_flush, (void* self, int limitMs), {
     var db = IDBFS.dbs[state.folder];
     var settled = false;
     var timer = 0;
+    var started = performance.now();
     var onAbort = function(event) {
         var error = event.target && event.target.error;
         end(error ? error.name + (error.message ? ": " + error.message : "") : "IndexedDB refused the write");
@@ -68,6 +72,8 @@ EM_JS(void, wn_storage_flush, (void* self, int limitMs), {
             db.removeEventListener("abort", onAbort);
             db.removeEventListener("error", onAbort);
         }
+        state.lastFlushMs = performance.now() - started;
+        state.flushes = (state.flushes || 0) + 1;
         if (state.owner !== self) return;
         state.lastError = error || "";
         _wn_storage_flushed(self, error ? 0 : 1);
@@ -79,13 +85,20 @@ EM_JS(void, wn_storage_flush, (void* self, int limitMs), {
     db.addEventListener("abort", onAbort);
     db.addEventListener("error", onAbort);
     timer = setTimeout(function() { end("IndexedDB did not answer in time"); }, limitMs);
-    try {
-        FS.syncfs(false, function(error) {
-            end(error ? String(error.message || error) : "");
-        });
-    } catch (e) {
-        end(String(e.message || e));
-    }
+    var attempt = function(triesLeft) {
+        try {
+            FS.syncfs(false, function(error) {
+                if (error && error.errno !== undefined && triesLeft > 0) {
+                    attempt(triesLeft - 1);
+                    return;
+                }
+                end(error ? String(error.message || error) : "");
+            });
+        } catch (e) {
+            end(String(e.message || e));
+        }
+    };
+    attempt(2);
 });
 
 EM_JS(void, wn_storage_last_error, (char* out, int size), {

@@ -6,9 +6,9 @@
 #include "engine/prefs/DataFolderSync.h"
 #include "engine/prefs/PersistentStorage.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
-#include <emscripten/emscripten.h>
 #include <cstdio>
 #include <cstdlib>
+#include <emscripten/emscripten.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,17 +22,20 @@ static int frames = 0;
 static int expected = 0, got = 0;
 static std::shared_ptr<wn::HttpRequest> toCancel;
 
+// clang-format off
 EM_JS(char*, base_url, (), {
     var b = new URLSearchParams(location.search).get("base") || "";
     var n = lengthBytesUTF8(b) + 1; var p = _malloc(n); stringToUTF8(b, p, n); return p;
 });
+// clang-format on
 
 static void get(const std::string& name, const std::string& url, wn::HttpOptions o = {}) {
     ++expected;
     client->get(url, o, [name](const wn::HttpRequest& r) {
         ++got;
-        std::printf("HTTP %s: ok=%d status=%ld bytes=%zu error=[%s] body=[%.20s]\n", name.c_str(), r.ok(), r.status(),
-                    r.text().size(), r.error().c_str(), r.text().size() < 40 ? r.text().c_str() : "");
+        std::printf("HTTP %s: ok=%d status=%ld bytes=%zu error=[%s] body=[%.20s]\n", name.c_str(), r.ok(),
+                    r.status(), r.text().size(), r.error().c_str(),
+                    r.text().size() < 40 ? r.text().c_str() : "");
     });
 }
 
@@ -41,7 +44,10 @@ static void frame() {
     client->poll();
     store->flushFrame();
     if (frames == 60 && EM_ASM_INT({ return location.search.indexOf("break=1") >= 0; })) {
-        EM_ASM({ IDBFS.dbs["/data"].close(); console.log("harness: closed the IndexedDB connection"); });
+        EM_ASM({
+            IDBFS.dbs["/data"].close();
+            console.log("harness: closed the IndexedDB connection");
+        });
         store->setInt("broken", 1);
     }
     if (frames == 80 && EM_ASM_INT({ return location.search.indexOf("hide=1") >= 0; })) {
@@ -54,7 +60,22 @@ static void frame() {
         std::printf("HIDE committed=%d flushed=%d\n", int(store->commitCount() - commits),
                     int(storage->flushesStarted() - flushes));
     }
-    if (frames == 120 && toCancel) { toCancel->cancel(); ++got; std::printf("HTTP cancel: done=%d error=[%s]\n", toCancel->isDone(), toCancel->error().c_str()); }
+    if (frames == 90 && EM_ASM_INT({ return location.search.indexOf("vanish=1") >= 0; })) {
+        // A file listed by a flush and removed before the flush reads it.
+        const std::string path = std::string(std::getenv("XDG_DATA_HOME")) + "/wordnest/vanishing";
+        if (FILE* f = std::fopen(path.c_str(), "w")) {
+            std::fputs("soon gone", f);
+            std::fclose(f);
+        }
+        storage->requestFlush();
+        std::remove(path.c_str());
+        std::printf("VANISH flushing=%d\n", storage->flushing());
+    }
+    if (frames == 120 && toCancel) {
+        toCancel->cancel();
+        ++got;
+        std::printf("HTTP cancel: done=%d error=[%s]\n", toCancel->isDone(), toCancel->error().c_str());
+    }
     if (got == expected && frames > 150) {
         std::printf("DONE keeps=%d flushes=%llu failure=[%s] commits=%llu\n", storage->keepsProgress(),
                     (unsigned long long)storage->flushesStarted(), storage->failure().c_str(),
@@ -73,7 +94,8 @@ int main() {
     int runs = store->getInt("runs") + 1;
     store->setInt("runs", runs);
     std::printf("STORAGE hidden=%d\n", store->getInt("hidden"));
-    std::printf("STORAGE dir=%s runs=%d keeps=%d failure=[%s]\n", dir.c_str(), runs, storage->keepsProgress(), storage->failure().c_str());
+    std::printf("STORAGE dir=%s runs=%d keeps=%d failure=[%s]\n", dir.c_str(), runs, storage->keepsProgress(),
+                storage->failure().c_str());
     client = new wn::HttpClient();
     std::string base = base_url();
     if (!base.empty()) {
@@ -82,15 +104,21 @@ int main() {
         get("missing", base + "/missing");
         get("big-length", base + "/big");
         get("big-chunked", base + "/bigchunked");
-        wn::HttpOptions slow; slow.connectTimeout = 1; slow.totalTimeout = 5;
+        wn::HttpOptions slow;
+        slow.connectTimeout = 1;
+        slow.totalTimeout = 5;
         get("slow-headers", base + "/slow", slow);
-        wn::HttpOptions total; total.connectTimeout = 5; total.totalTimeout = 1.5;
+        wn::HttpOptions total;
+        total.connectTimeout = 5;
+        total.totalTimeout = 1.5;
         get("slow-body", base + "/slowbody", total);
         get("redirect-ok", base + "/redirect-ok");
         get("redirect-data", base + "/redirect-data");
         get("refused-scheme", "file:///etc/passwd");
         get("no-server", "http://127.0.0.1:9/x");
-        toCancel = client->get(base + "/slowbody", {}, [](const wn::HttpRequest&) { std::printf("HTTP cancel: CALLBACK RAN (wrong)\n"); });
+        toCancel = client->get(base + "/slowbody", {}, [](const wn::HttpRequest&) {
+            std::printf("HTTP cancel: CALLBACK RAN (wrong)\n");
+        });
         ++expected;
     }
     emscripten_set_main_loop(frame, 0, 0);

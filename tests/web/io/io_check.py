@@ -11,6 +11,7 @@ what the page printed:
 - the data folder kept across browser restarts of one profile;
 - site data blocked in the profile: the store runs from memory, and says so;
 - hiding the page commits what is pending and flushes it;
+- a file removed while a flush reads the folder is no storage failure;
 - the IndexedDB connection lost after a good start: flushing fails, noticed;
 - a full quota (through the DevTools protocol, when tests/web/cdp.py is there).
 
@@ -149,9 +150,14 @@ def main():
         check("what was written just before hiding is there next time",
               "STORAGE hidden=7" in lines and "runs=4 keeps=1" in line(lines, "STORAGE dir"), lines)
 
+        lines = run_chromium(kept, base + "?vanish=1")
+        check("a file removed during a flush is no storage failure",
+              "VANISH flushing=1" in lines and "keeps=1" in line(lines, "DONE") and "failure=[]" in line(lines, "DONE"),
+              lines)
+
         lines = run_chromium(kept, base + "?break=1")
         check("a flush failing after a good start is noticed",
-              "runs=5 keeps=1" in line(lines, "STORAGE dir") and "keeps=0 flushes=2" in line(lines, "DONE"), lines)
+              "runs=6 keeps=1" in line(lines, "STORAGE dir") and "keeps=0 flushes=2" in line(lines, "DONE"), lines)
 
         sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
         try:
