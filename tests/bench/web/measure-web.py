@@ -33,7 +33,7 @@ def sizes(web):
     total_raw = total_gz = 0
     for name in sorted(os.listdir(web)):
         path = os.path.join(web, name)
-        if not os.path.isfile(path):
+        if not os.path.isfile(path) or os.path.splitext(name)[1] not in (".html", ".js", ".wasm", ".data"):
             continue
         with open(path, "rb") as f:
             data = f.read()
