@@ -31,12 +31,17 @@ from serve import DevServer  # noqa: E402
 def sizes(web):
     print(f"{'file':<28} {'raw':>12} {'gzip -9':>12}")
     total_raw = total_gz = 0
+    seen = {}
     for name in sorted(os.listdir(web)):
         path = os.path.join(web, name)
         if not os.path.isfile(path) or os.path.splitext(name)[1] not in (".html", ".js", ".wasm", ".data"):
             continue
         with open(path, "rb") as f:
             data = f.read()
+        if data in seen:  # index.html is a copy of the page: counted once
+            print(f"{name:<28} {'(same as ' + seen[data] + ')':>25}")
+            continue
+        seen[data] = name
         gz = len(gzip.compress(data, 9))
         total_raw += len(data)
         total_gz += gz
@@ -89,7 +94,7 @@ def main():
         cmd = [script, a.desktop, str(a.runs)]
         if not os.environ.get("DISPLAY"):
             cmd = ["xvfb-run", "-a"] + cmd
-        print("desktop (" + " ".join(cmd[-3:]) + "):")
+        print(f"desktop (tools/firstframe/measure-first-frame.sh {a.desktop} {a.runs}):")
         sys.stdout.flush()
         subprocess.run(cmd, check=True)
     return 0
