@@ -94,6 +94,9 @@ function(wordnest_web_executable target)
     # The content folder laid out by content/CMakeLists.txt, where
     # Platform::contentCandidates looks in the browser: /content.
     "SHELL:--preload-file ${WORDNEST_CONTENT_DIR}@/content"
+    # CMake keeps its own bookkeeping in that folder (it is a build directory too).
+    "SHELL:--exclude-file */CMakeFiles"
+    "SHELL:--exclude-file */cmake_install.cmake"
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     # SDL's audio resumes the browser's audio context on the first tap or key.
@@ -117,4 +120,23 @@ function(wordnest_web_executable target)
   # The page and the content are read at link time: changes re-link.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${pre_js} ${content_files})
+endfunction()
+
+# The browser halves of the engine's background seams, checked under node as
+# part of every web build (tests/web/seams_check.cpp): a build whose timers do
+# not run the work as the desktop threads would fails here, not in a player's tab.
+function(wordnest_web_checks)
+  # Without its fetch, node loads the module from the file system (emcc 3.1.6's
+  # loader would otherwise fetch a file path); emcmake's own emulator flags
+  # are not understood by every node.
+  find_program(WORDNEST_NODE node REQUIRED)
+  set(node ${WORDNEST_NODE} --no-experimental-fetch)
+  add_executable(web_seams_check ${CMAKE_SOURCE_DIR}/tests/web/seams_check.cpp)
+  target_link_libraries(web_seams_check PRIVATE engine_platform)
+  target_link_options(web_seams_check PRIVATE -sEXIT_RUNTIME=1)
+  set_target_properties(web_seams_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks)
+  add_custom_command(TARGET web_seams_check POST_BUILD
+    COMMAND ${node} $<TARGET_FILE:web_seams_check>
+    COMMENT "Checking the browser halves of the background seams under node"
+    VERBATIM)
 endfunction()
