@@ -10,6 +10,9 @@
 #include "game/scenes/GameScenes.h"
 #include "game/shell/ContentFolder.h"
 #include "game/shell/GameFonts.h"
+#if defined(__EMSCRIPTEN__)
+#include "game/WebQuery.h"
+#endif
 
 #include <charconv>
 #include <cstdio>
@@ -235,5 +238,8 @@ int main(int argc, char** argv) {
         engine.shutdown();
         return status;
     }
+#if defined(__EMSCRIPTEN__)
+    attachWebQuery(engine); // the browser test's questions (game/WebQuery.web.cpp)
+#endif
     return engine.run();
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
@@ -21,16 +22,6 @@ namespace wn::devserver {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contentTypeOf(const fs::path& file) {
-    const std::string ext = file.extension().string();
-    static const std::map<std::string, std::string> types = {
-        {".plist", "application/xml"}, {".xml", "application/xml"}, {".json", "application/json"},
-        {".html", "text/html"},        {".txt", "text/plain"},      {".jpg", "image/jpeg"},
-        {".jpeg", "image/jpeg"},       {".png", "image/png"}};
-    auto it = types.find(ext);
-    return it != types.end() ? it->second : "application/octet-stream";
-}
 
 bool isTextType(const std::string& type) {
     return type.rfind("text/", 0) == 0 || type == "application/xml" || type == "application/json";
@@ -68,7 +59,40 @@ std::optional<std::string> readFile(const fs::path& file) {
     return s.str();
 }
 
+// Headers of a CORS preflight answer: what a page from another origin may send.
+constexpr const char* allowedMethods = "GET, HEAD, POST, OPTIONS";
+constexpr const char* allowedHeaders = "Content-Type";
+
 } // namespace
+
+std::string DevServer::contentTypeOf(const fs::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    static const std::map<std::string, std::string, std::less<>> types = {
+        {".plist", "application/xml"}, {".xml", "application/xml"},  {".json", "application/json"},
+        {".html", "text/html"},        {".htm", "text/html"},        {".txt", "text/plain"},
+        {".jpg", "image/jpeg"},        {".jpeg", "image/jpeg"},      {".png", "image/png"},
+        {".js", "text/javascript"},    {".mjs", "text/javascript"},  {".wasm", "application/wasm"},
+        {".css", "text/css"},          {".svg", "image/svg+xml"},    {".ico", "image/x-icon"},
+        {".ogg", "audio/ogg"},         {".wav", "audio/wav"},        {".ttf", "font/ttf"},
+        {".otf", "font/otf"},          {".map", "application/json"}, {".data", "application/octet-stream"}};
+    auto it = types.find(ext);
+    return it != types.end() ? it->second : "application/octet-stream";
+}
+
+fs::path DevServer::webIndexOf(const fs::path& web) {
+    std::error_code ec;
+    if (web.empty() || !fs::is_directory(web, ec)) return {};
+    if (fs::is_regular_file(web / "index.html", ec)) return "index.html";
+    fs::path only;
+    for (const auto& entry : fs::directory_iterator(web, ec)) {
+        if (entry.path().extension() != ".html" || !entry.is_regular_file(ec)) continue;
+        if (!only.empty()) return {}; // two pages: which one is meant is not ours to guess
+        only = entry.path().filename();
+    }
+    return only;
+}
 
 struct DevServer::Impl {
     Options options;
@@ -217,6 +241,18 @@ struct DevServer::Impl {
             type = "application/json";
             return true;
         }
+        if (!options.web.empty()) {
+            // The game's own files go out untouched: a "{{server}}" in its
+            // script or data is not ours to rewrite.
+            const std::string page = path == "/" ? "/" + webIndexOf(options.web).string() : path;
+            if (std::optional<fs::path> file = resolveBelow(options.web, page)) {
+                std::optional<std::string> bytes = readFile(*file);
+                if (!bytes) return false;
+                body = std::move(*bytes);
+                type = contentTypeOf(*file);
+                return true;
+            }
+        }
         std::optional<fs::path> file = resolveBelow(options.root, path);
         if (!file) return false;
         std::optional<std::string> text = readFile(*file);
@@ -285,7 +321,18 @@ bool DevServer::start(std::string* error) {
         impl_->delay(fault->delayMs);
         return true;
     };
+    // Every answer, errors and faults included, may be read by a page of any
+    // origin; a browser's fetch of a failing path then sees the status, not a
+    // CORS refusal. Nothing is cached: faults change while it runs, and a
+    // reload after a rebuild must get the new game.
+    m.http.set_default_headers({{"Access-Control-Allow-Origin", "*"}, {"Cache-Control", "no-cache"}});
     m.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->serve(req, res); });
+    m.http.Options(".*", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", allowedMethods);
+        res.set_header("Access-Control-Allow-Headers", allowedHeaders);
+        res.set_header("Access-Control-Max-Age", "600");
+    });
     m.http.Post("/_control/.*", [this](const httplib::Request& req, httplib::Response& res) {
         impl_->control(req, res, *this);
     });

@@ -6,6 +6,11 @@
 //
 // Text documents (.plist, .xml, .json, .html, .txt) have "{{server}}" replaced
 // by the server's own address, so one folder works on any port.
+//
+// With a web folder it also serves the browser build of the game, byte for byte
+// (index at "/"), so one server is both the page and its remote configuration.
+// Every answer carries CORS headers: a page from another origin (the browser
+// build on another port) may read them, as it may a public configuration.
 #include "tools/devserver/Fault.h"
 
 #include <array>
@@ -21,6 +26,9 @@ class DevServer {
   public:
     struct Options {
         std::filesystem::path root; // the folder served; empty serves only set documents
+        // The browser build (html, js, wasm, data) served as it is, before `root`;
+        // empty serves none.
+        std::filesystem::path web;
         int port = 0;               // 0: any free port
         std::string country = "DE"; // geolocation answer; empty leaves "countryCode" out
         std::string lookupStatus = "success";
@@ -40,6 +48,12 @@ class DevServer {
 
     static constexpr std::string_view serverToken = "{{server}}";
     static constexpr std::string_view lookupPath = "/json/";
+
+    // The page "/" answers in a web folder: index.html, else its only .html
+    // file; empty when there is none.
+    static std::filesystem::path webIndexOf(const std::filesystem::path& web);
+    // The type a file is served with, by its extension.
+    static std::string contentTypeOf(const std::filesystem::path& file);
 
     explicit DevServer(Options options);
     ~DevServer();

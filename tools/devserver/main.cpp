@@ -5,6 +5,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <pthread.h>
 #include <string>
@@ -13,13 +14,18 @@
 namespace {
 
 const char* kUsage =
-    "Usage: devserver [--root DIR] [--port N] [--country CC] [--lookup-status WORD] [--fault PATH=FAULT]...\n"
+    "Usage: devserver [--root DIR] [--web DIR] [--port N] [--country CC] [--lookup-status WORD]\n"
+    "                 [--fault PATH=FAULT]...\n"
     "                 [--ad-fill FORMAT=SHARE]... [--ad-latency MS] [--ad-rewarded-seconds S] "
     "[--ad-video-seconds S]\n"
     "\n"
     "Serves DIR (default: the repository's content/remote) on http://127.0.0.1:N (default 8765).\n"
     "\"{{server}}\" in text documents becomes the server's address. /json/ answers the IP\n"
     "geolocation lookup with status WORD (default success) and country CC (default DE; \"\" omits it).\n"
+    "Every answer allows any origin (CORS), so the browser build may read it from another port.\n"
+    "\n"
+    "--web DIR serves the browser build (e.g. build/web) as it is, its page at /, before the\n"
+    "remote documents: devserver --web build/web, then open the address it prints.\n"
     "\n"
     "Faults (repeatable; PATH may be * for every path), FAULT joined by commas:\n"
     "  delay:MS        answer after MS milliseconds\n"
@@ -65,6 +71,9 @@ int main(int argc, char** argv) {
         } else if (a == "--root") {
             if (!(v = value("a folder"))) return 2;
             options.root = *v;
+        } else if (a == "--web") {
+            if (!(v = value("the folder of the browser build"))) return 2;
+            options.web = *v;
         } else if (a == "--port") {
             if (!(v = value("a port"))) return 2;
             auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), options.port);
@@ -106,6 +115,20 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.web.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.web, ec)) {
+            std::cerr << "devserver: --web " << options.web.string()
+                      << " is not a folder (build it with scripts/build-web)\n";
+            return 2;
+        }
+        if (wn::devserver::DevServer::webIndexOf(options.web).empty()) {
+            std::cerr << "devserver: --web " << options.web.string()
+                      << " has no index.html nor a single .html page to serve at /\n";
+            return 2;
+        }
+    }
+
     // Block the stop signals before any thread starts, so all of them arrive at sigwait below.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -138,6 +161,9 @@ int main(int argc, char** argv) {
               << ")\n";
     for (const std::string& f : faults)
         std::cout << "devserver: fault " << f << "\n";
+    if (!options.web.empty())
+        std::cout << "devserver: play the browser build from " << options.web.string() << " at "
+                  << server.baseUrl() << "/\n";
     std::cout << "devserver: Ctrl-C stops" << std::endl;
     int sig = 0;
     sigwait(&stopSignals, &sig);
