@@ -6,8 +6,8 @@ one, on another port, serves the remote configuration and the ad server (no
 fill), so every remote fetch is a cross-origin one that only works with CORS.
 The test goes through the first start (privacy consent, opening story, home,
 map, lounge), opens the first word level from the room, wins it by dragging
-the mouse across the letter circle (real input events, at the places the game's
-query hook gives), reloads the page in the same profile and checks that the
+across the letter circle (real input events, at the places the game's query
+hook gives: the mouse, and a finger's touch events for the last word), reloads the page in the same profile and checks that the
 progress is still there: no consent asked again, the same stored level, coins
 and keys; then closes the browser, starts it again on the same profile, checks
 the store once more, and opens the next level from the room: level 2.
@@ -105,8 +105,9 @@ class Game:
     def scene(self, name, timeout=STEP_TIMEOUT):
         self.wait(lambda q: q.get("scene") == name and not q.get("busy"), f"the scene {name}", timeout)
 
-    def spell(self, word, release=True):
-        """Drags across the circle's letters that spell `word` (each letter once)."""
+    def spell(self, word, release=True, touch=False):
+        """Drags across the circle's letters that spell `word` (each letter once),
+        with the mouse or (touch) with a finger."""
         q = self.query()
         free = list(q.get("letters", []))
         path = []
@@ -119,7 +120,10 @@ class Game:
         points = [(ox + l["x"], oy + l["y"]) for l in path]
         if len(points) == 1:
             points.append(points[0])
-        self.page.drag(points, steps=8, step_pause=0.03, release=release)
+        if touch:
+            self.page.touch_drag(points, steps=8, step_pause=0.03)
+        else:
+            self.page.drag(points, steps=8, step_pause=0.03, release=release)
         return points
 
 
@@ -197,7 +201,8 @@ def main():
                       "the letter circle")
         print(f"browser test: level words {q['words']}, letters {[l['letter'] for l in q['letters']]}")
         first = True
-        for word in dict.fromkeys(q["words"]):
+        words = list(dict.fromkeys(q["words"]))
+        for n, word in enumerate(words):
             game.wait(lambda q: not q.get("inputLocked"), "the board to take input")
             if word in game.query().get("found", []):
                 continue
@@ -208,10 +213,15 @@ def main():
                 page.screenshot(os.path.join(shots, "web-level-drag.png"))
                 page.release(points[-1])
                 first = False
+            elif n == len(words) - 1 and n > 0:
+                # The last word with a finger: the touch path a phone takes.
+                page.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+                game.spell(word, touch=True)
             else:
                 game.spell(word)
             game.wait(lambda q, w=word: w in q.get("found", []) or q.get("scene") != "Level",
                       f"{word!r} to count as found", 30)
+        page.call("Emulation.setTouchEmulationEnabled", {"enabled": False})
         game.wait(lambda q: game.button(q, "Next Level"), "the level-finished popup")
         won = dict(game.query()["prefs"])
         if won.get("word_match_level", 0) < 1:

@@ -385,6 +385,25 @@ class Page:
         if release:
             self.release(points[-1])
 
+    def touch(self, kind, x=None, y=None):
+        points = [] if kind == "touchEnd" else [{"x": float(x), "y": float(y), "id": 1,
+                                                 "radiusX": 4, "radiusY": 4, "force": 1}]
+        self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def touch_drag(self, points, steps=6, step_pause=0.02):
+        """The same drag with one finger: touch events, as a phone sends them.
+        The page must take touch (Emulation.setTouchEmulationEnabled)."""
+        x, y = points[0]
+        self.touch("touchStart", x, y)
+        time.sleep(step_pause * 2)
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            for k in range(1, steps + 1):
+                t = k / steps
+                self.touch("touchMove", x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
+                time.sleep(step_pause)
+        time.sleep(0.05)
+        self.touch("touchEnd")
+
     def release(self, point):
         time.sleep(0.05)
         self.mouse("mouseReleased", point[0], point[1])
