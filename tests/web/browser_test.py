@@ -7,8 +7,9 @@ fill), so every remote fetch is a cross-origin one that only works with CORS.
 The test goes through the first start (privacy consent, opening story, home,
 map, lounge), opens the first word level from the room, wins it by dragging
 across the letter circle (real input events, at the places the game's query
-hook gives: the mouse, and a finger's touch events for the last word), reloads the page in the same profile and checks that the
-progress is still there: no consent asked again, the same stored level, coins
+hook gives: the mouse, and a finger's touch events for the last word),
+reloads the page in the same profile and checks that the progress is still
+there: no consent asked again, the same stored level, coins
 and keys; then closes the browser, starts it again on the same profile, checks
 the store once more, and opens the next level from the room: level 2.
 
