@@ -12,10 +12,51 @@
 //
 // IDBFS calls some failures back with no error: a load that "worked" without
 // the database being open is a failure too.
+//
+// One tab at a time, as one process at a time on the desktop: two tabs would
+// each flush their own copy of the folder and the last one would undo the
+// other's progress. The page takes a Web Lock for its whole life before it
+// loads the folder; a second tab waits a moment for it (a reload's old page
+// lets go as it unloads) and otherwise leaves the folder alone and says why
+// (engine/prefs/DataFolderLock.cpp reads heldElsewhere). Without Web Locks
+// (an old browser, or a page not served from a secure origin) there is no
+// guard, as there is none on a desktop file system without flock.
 Module['preRun'] = [].concat(Module['preRun'] || []);
 Module['preRun'].push(function wordnestLoadDataFolder() {
   var root = '/data';
-  var state = Module['wordnestStorage'] = { folder: root, loaded: false, error: '', owner: 0 };
+  var state = Module['wordnestStorage'] = { folder: root, loaded: false, error: '', owner: 0, heldElsewhere: false };
+  var locks = typeof navigator == 'object' && navigator.locks;
+  if (!locks || typeof locks.request != 'function' || typeof AbortController != 'function') {
+    wordnestLoadFolder(root, state);
+    return;
+  }
+  addRunDependency('wordnest-one-tab');
+  var patience = new AbortController();
+  var waited = setTimeout(function() { patience.abort(); }, 4000);
+  locks.request('wordnest-data-folder', { signal: patience.signal }, function() {
+    clearTimeout(waited);
+    wordnestLoadFolder(root, state);
+    removeRunDependency('wordnest-one-tab');
+    // Held until the page goes away.
+    return new Promise(function() {});
+  }).catch(function(e) {
+    clearTimeout(waited);
+    if (e && e.name == 'AbortError') {
+      // Still held when our patience ran out: another tab has the folder.
+      state.heldElsewhere = true;
+      state.error = 'open in another tab';
+      ENV['XDG_DATA_HOME'] = '/memory';
+      console.warn('Wordnest: the data folder is in use by another tab');
+    } else {
+      // Locks refused outright (site data blocked gives a SecurityError):
+      // no guard, and the load below finds out what storage there is.
+      wordnestLoadFolder(root, state);
+    }
+    removeRunDependency('wordnest-one-tab');
+  });
+});
+
+function wordnestLoadFolder(root, state) {
   var useMemory = function(why) {
     state.loaded = false;
     state.error = why;
@@ -62,4 +103,4 @@ Module['preRun'].push(function wordnestLoadDataFolder() {
   } catch (e) {
     finish(String(e.message || e));
   }
-});
+}

@@ -7,9 +7,27 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The page's own one-tab guard (web/idbfs.js): whether another tab of this
+// browser holds the data folder.
+EM_JS(int, wn_data_folder_held_elsewhere, (), {
+    var state = Module['wordnestStorage'];
+    return state && state.heldElsewhere ? 1 : 0;
+});
+#endif
+
 namespace wn {
 
 DataFolderLock::DataFolderLock(const std::string& dataDir) {
+#if defined(__EMSCRIPTEN__)
+    if (wn_data_folder_held_elsewhere()) {
+        heldElsewhere_ = true;
+        error_ = "Wordnest is already open in another tab of this browser; close it there and reload.";
+        return;
+    }
+#endif
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     const std::string path = (std::filesystem::path(dataDir) / fileName).string();
@@ -20,7 +38,7 @@ DataFolderLock::DataFolderLock(const std::string& dataDir) {
     }
     // In the browser flock always succeeds (emscripten's C library has nothing
     // to lock against): a tab is one process with its own copy of the folder,
-    // so the lock is a harmless no-op there rather than a reason to refuse.
+    // and the page's Web Lock above stands in for it.
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -10,7 +10,8 @@ across the letter circle (real input events, at the places the game's query
 hook gives: the mouse, and a finger's touch events for the last word),
 reloads the page in the same profile and checks that the progress is still
 there: no consent asked again, the same stored level, coins
-and keys; then closes the browser, starts it again on the same profile, checks
+and keys; a second tab refuses to start (one tab at a time keeps one copy of
+the store); then closes the browser, starts it again on the same profile, checks
 the store once more, and opens the next level from the room: level 2.
 
 usage: browser_test.py DEVSERVER WEB_DIR [--shots DIR] [--keep]
@@ -255,6 +256,24 @@ def main():
         if kept.get("MyCountryCodeis") != "DE":
             raise Failure("the country lookup on the other origin did not arrive (CORS?): "
                           f"MyCountryCodeis={kept.get('MyCountryCodeis')!r}")
+
+        step = "a second tab of the game"
+        # Two tabs would each keep their own copy of the store and the last one
+        # to save would undo the other: the second one must refuse to start.
+        tab, tab_id = browser.new_page(game_server.url("/"))
+        try:
+            tab.wait_for("document.getElementById('status') && "
+                         "document.getElementById('status').className == 'error'", LOAD_TIMEOUT,
+                         "the second tab to say it cannot start")
+            said = tab.evaluate("document.getElementById('status-text').textContent")
+            if "another tab" not in said:
+                raise Failure(f"the second tab says {said!r}")
+            print(f"browser test: a second tab says {said!r}")
+        finally:
+            tab.close()
+            browser.close_page(tab_id)
+        if game.query().get("scene") != "Menu":
+            raise Failure("the first tab left its home screen when a second one opened; " + game.describe())
 
         step = "restarting the browser on the same profile"
         page.close()

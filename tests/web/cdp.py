@@ -224,6 +224,17 @@ class Chromium:
                 raise CdpError("chromium shows no page to drive")
             time.sleep(0.1)
 
+    def new_page(self, url, timeout=30):
+        """Opens another tab on `url`; returns (a session on it, its target id)."""
+        req = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?{url}", method="PUT")
+        with urllib.request.urlopen(req, timeout=timeout) as r:
+            target = json.load(r)
+        return Page(WebSocket(target["webSocketDebuggerUrl"], timeout=timeout)), target["id"]
+
+    def close_page(self, target_id, timeout=30):
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{target_id}", timeout=timeout):
+            pass
+
     def stop(self):
         """Ends the browser as a player closing it would (Browser.close, so the
         profile's storage is written out), or by a signal if it does not go."""
