@@ -1,5 +1,7 @@
 #include "game/ads/AdServerAnswer.h"
 
+#include "game/remote/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -24,29 +26,6 @@ AdServerAnswer noFill(std::string why) {
     AdServerAnswer a;
     a.reason = std::move(why);
     return a;
-}
-
-// Nesting depth outside strings; the parser never sees a deeper document.
-int depthOf(std::string_view s) {
-    int depth = 0, worst = 0;
-    bool inString = false, escaped = false;
-    for (char c : s) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            worst = std::max(worst, ++depth);
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return worst;
 }
 
 bool readText(const nlohmann::json& o, const char* key, std::size_t max, bool required, std::string& out,
@@ -77,7 +56,7 @@ bool readText(const nlohmann::json& o, const char* key, std::size_t max, bool re
 
 AdServerAnswer AdServerAnswerParser::parse(std::string_view body, AdFormat format) {
     if (body.size() > maxBytes) return noFill("answer larger than " + std::to_string(maxBytes) + " bytes");
-    if (depthOf(body) > maxDepth) return noFill("answer nested too deep");
+    if (!jsonNestsWithin(body, maxDepth)) return noFill("answer nested too deep");
     nlohmann::json j = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return noFill("answer is not JSON");
     if (!j.is_object()) return noFill("answer is not a JSON object");

@@ -1,5 +1,7 @@
 #include "game/ads/CustomAdCacheCodec.h"
 
+#include "game/remote/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -21,24 +23,7 @@ std::string CustomAdCacheCodec::encode(const AdInfo& record) {
 std::optional<AdInfo> CustomAdCacheCodec::decode(std::string_view text) {
     if (text.size() > maxBytes) return std::nullopt;
     // The record is three levels deep; anything deeper is not ours.
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if ((c == '{' || c == '[') && ++depth > 4) {
-            return std::nullopt;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
+    if (!jsonNestsWithin(text, 4)) return std::nullopt;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     auto allow = j.find("allowCustomAds");

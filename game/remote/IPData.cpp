@@ -1,34 +1,15 @@
 #include "game/remote/IPData.h"
 
+#include "game/remote/JsonNesting.h"
+
 #include "engine/platform/Background.h"
 #include "engine/platform/Log.h"
 
 #include <nlohmann/json.hpp>
 
-bool IPData::nestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 IPData IPData::fromJson(std::string_view text) {
     IPData data;
-    if (!nestingWithin(text, maxDepth)) {
+    if (!jsonNestsWithin(text, maxDepth)) {
         wn::log::warning("Country lookup: the answer nests deeper than " + std::to_string(maxDepth) +
                          " levels; refused");
         return data;

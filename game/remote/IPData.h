@@ -22,7 +22,4 @@ struct IPData {
     // fromJson away from the frame (wn::runOffMainThread): an answer may be up to the request's size
     // cap, and the frame that receives it must not wait for the parse.
     static std::future<IPData> parseInBackground(std::string text);
-    // True when no array or object in `text` nests deeper than `limit`
-    // (brackets inside strings do not count).
-    static bool nestingWithin(std::string_view text, int limit);
 };

@@ -5,6 +5,7 @@
 #include "game/remote/DecimalNumber.h"
 #include "game/remote/GameSettings.h"
 #include "game/remote/IPData.h"
+#include "game/remote/JsonNesting.h"
 #include "game/remote/PlistORBControler.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,28 @@
 #include <clocale>
 
 namespace {
+
+TEST(JsonNesting, CountsBracketsOutsideStringsOnly) {
+    struct Case {
+        const char* text;
+        int limit;
+        bool within;
+    };
+    const Case cases[] = {
+        {"{}", 1, true},
+        {"{}", 0, false},
+        {"[[1],[2,[3]]]", 3, true},
+        {"[[1],[2,[3]]]", 2, false},
+        {R"({"a":"[[[[["})", 1, true},  // brackets in a string
+        {R"({"a":"\\"}[[)", 2, true},   // an escaped back-slash ends the string
+        {R"({"a":"\"[[[["})", 1, true}, // an escaped quote does not
+        {R"({"a":{"b":{"c":1}}})", 3, true},
+        {R"({"a":{"b":{"c":{}}}})", 3, false},
+        {"no json at all", 0, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(jsonNestsWithin(c.text, c.limit), c.within) << c.text;
+}
 
 TEST(DecimalNumber, Int32) {
     struct Case {
