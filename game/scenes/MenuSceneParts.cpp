@@ -378,15 +378,7 @@ void registerLoadingTemplate(Scene& scene) {
         picture(loader, "Picture", MenuArt::storyTexture(MenuArt::storyPages), {0, 220}, 700);
         label(rect(loader, "Title", {0, -260}, {900, 120}), "Opening the door...", 80, Palette::cream,
               TextAnchor::MiddleCenter, "lobster");
-        SceneObject& track = rect(loader, "LoadingBarTrack", {0, -420}, {720, 56});
-        Image& t = panel(track, Palette::ink.withAlpha(0.45f), Palette::ink.withAlpha(0.45f), 28, false);
-        t.border = Image::Border{Palette::cream.withAlpha(0.6f), 4};
-        SceneObject& barObj = rect(track, "LoadingBar", {0, 0}, {704, 40});
-        Image& bar = panel(barObj, Palette::gold, Color::rgb(0xf4a63a), 20, false);
-        bar.type = Image::Type::Filled;
-        bar.fillMethod = FillMethod::Horizontal;
-        bar.fillOrigin = FillOrigin::Left;
-        bar.setFillAmount(0);
+        Image& bar = loadingBar(loader, {0, -420});
         Async_load_scene& a = loader.addComponent<Async_load_scene>();
         a.LoadingBar = &bar;
         loader.addComponent<Animator>(loaderController());

@@ -52,15 +52,7 @@ void SplashScreen::build(Scene& scene) {
     label(rect(logo, "Tagline", {0, -110}, {900, 70}), "Getting your letters ready", 46, Palette::creamShade,
           TextAnchor::MiddleCenter, "Quicksand-Medium");
 
-    SceneObject& track = rect(screen, "LoadingBarTrack", {0, -260}, {720, 56});
-    Image& t = panel(track, Palette::ink.withAlpha(0.45f), Palette::ink.withAlpha(0.45f), 28, false);
-    t.border = Image::Border{Palette::cream.withAlpha(0.6f), 4};
-    SceneObject& barObj = rect(track, "LoadingBar", {0, 0}, {704, 40});
-    Image& bar = panel(barObj, Palette::gold, Color::rgb(0xf4a63a), 20, false);
-    bar.type = Image::Type::Filled;
-    bar.fillMethod = FillMethod::Horizontal;
-    bar.fillOrigin = FillOrigin::Left;
-    bar.setFillAmount(0);
+    Image& bar = loadingBar(screen, {0, -260});
     splash.LoadingBar = &bar;
 
     logo.addComponent<qweqeqwewe>().splash = &splash;

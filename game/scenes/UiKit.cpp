@@ -84,4 +84,17 @@ SceneObject& popup(SceneObject& parent, const std::string& name, Vec2 cardSize) 
     return p;
 }
 
+wn::Image& loadingBar(wn::SceneObject& parent, wn::Vec2 pos) {
+    wn::SceneObject& track = rect(parent, "LoadingBarTrack", pos, {720, 56});
+    wn::Image& t = panel(track, Palette::ink.withAlpha(0.45f), Palette::ink.withAlpha(0.45f), 28, false);
+    t.border = wn::Image::Border{Palette::cream.withAlpha(0.6f), 4};
+    wn::SceneObject& barObj = rect(track, "LoadingBar", {0, 0}, {704, 40});
+    wn::Image& bar = panel(barObj, Palette::gold, wn::Color::rgb(0xf4a63a), 20, false);
+    bar.type = wn::Image::Type::Filled;
+    bar.fillMethod = wn::FillMethod::Horizontal;
+    bar.fillOrigin = wn::FillOrigin::Left;
+    bar.setFillAmount(0);
+    return bar;
+}
+
 } // namespace UiKit

@@ -50,6 +50,9 @@ wn::Text& label(wn::SceneObject& obj, const std::string& text, float size, wn::C
 wn::Button& button(wn::SceneObject& parent, const std::string& name, const std::string& text, wn::Vec2 pos,
                    wn::Vec2 size, wn::Color face, wn::Color lip, std::function<void()> onClick,
                    wn::Vec2 anchor = {0.5f, 0.5f});
+// The gold loading bar on its dark track ("LoadingBarTrack"/"LoadingBar"), centred at `pos`;
+// returns the bar, filled from the left and empty.
+wn::Image& loadingBar(wn::SceneObject& parent, wn::Vec2 pos);
 // A dimmed full-screen popup with an "AnimationHolder" card in the middle; the
 // object carries Menu + Animator and starts inactive.
 wn::SceneObject& popup(wn::SceneObject& parent, const std::string& name, wn::Vec2 cardSize);
