@@ -130,6 +130,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wordnest_query() {
     wn::Scene* scene = e.scenes().activeScene();
     out["scene"] = scene ? scene->name() : std::string();
     out["busy"] = e.scenes().busy();
+    // Frames stepped and presented so far, for idle measurements in the page.
+    out["steps"] = e.frameCounters().steps;
+    out["presents"] = e.frameCounters().presents;
     out["canvas"] = {{"pixels", {w, h}}, {"css", {places.cw, places.ch}}};
     out["texts"] = query.visibleTexts();
     out["buttons"] = buttons(e, query, places);

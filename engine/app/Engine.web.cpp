@@ -22,11 +22,6 @@ EM_JS(void, wn_first_frame_shown, (), {
     Module.firstFrameAt = performance.now();
     if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame(Module.firstFrameAt);
 });
-// Frames stepped and presented so far, for the idle measurements (the desktop
-// writes them with --frame-log); only touched on frames that were stepped.
-EM_JS(void, wn_frame_counters, (double steps, double presents), {
-    Module.frameCounters = {steps: steps, presents: presents};
-});
 // clang-format on
 
 // A hidden page may never come back (the tab is closed, a phone drops it), and
@@ -64,7 +59,6 @@ void Engine::browserFrame(void* arg) {
     const uint64_t presentsBefore = e.counters_.presents;
     e.step(dt);
     if (presentsBefore == 0 && e.counters_.presents > 0) wn_first_frame_shown();
-    wn_frame_counters(double(e.counters_.steps), double(e.counters_.presents));
     if (e.quit_) {
         // Nothing closes a page from inside; a quit ends the loop and commits, and
         // the page stays as it was.
