@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/core/Economy.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -28,31 +29,17 @@ LocalDateTime at(int y, int m, int d, int hour = 12) {
     return *LocalDateTime::make(y, m, d, hour, 0, 0);
 }
 
-struct DailyFixture : ::testing::Test {
-    wn::Engine engine{config()};
+struct DailyFixture : wn::test::HeadlessEngineTest {
     LocalDateTime today = at(2026, 3, 11);
     DailyRewards* daily = nullptr;
 
-    static wn::EngineConfig config() {
-        wn::EngineConfig c;
-        c.headless = true;
-        c.memoryPrefs = true;
-        c.audioDevice = false;
-        c.windowWidth = 270;
-        c.windowHeight = 480;
-        c.drawEveryFrame = false;
-        return c;
-    }
+    DailyFixture() : HeadlessEngineTest(config()) {}
+    static wn::EngineConfig config() { return wn::test::headlessConfig(0, 270, 480, false); }
     void SetUp() override {
-        wn::log::setEchoToStderr(false);
-        std::string why;
-        ASSERT_TRUE(engine.init(&why)) << why;
+        HeadlessEngineTest::SetUp();
+        if (HasFatalFailure()) return;
         engine.platform().setClock([this] { return today; });
         engine.scenes().registerScene("Daily", [this](wn::Scene& s) { build(s); });
-    }
-    void TearDown() override {
-        engine.shutdown();
-        wn::log::setEchoToStderr(true);
     }
     void build(wn::Scene& s) {
         wn::SceneObject& root = s.createObject("Root", true);

@@ -7,29 +7,21 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "game/levels/DynamicContentSize.h"
 #include "game/levels/LevelsParser.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct SelectionLayout : ::testing::Test {
-    wn::Engine engine{[] {
-        wn::EngineConfig c;
-        c.headless = true;
-        c.memoryPrefs = true;
-        c.audioDevice = false;
-        c.windowWidth = 270;
-        c.windowHeight = 480;
-        c.drawEveryFrame = false;
-        return c;
-    }()};
+struct SelectionLayout : wn::test::HeadlessEngineTest {
     wn::SceneObject* canvas = nullptr;
     LevelsParser* parser = nullptr;
 
+    SelectionLayout() : HeadlessEngineTest(wn::test::headlessConfig(0, 270, 480, false)) {}
     void SetUp() override {
-        wn::log::setEchoToStderr(false);
+        HeadlessEngineTest::SetUp();
+        if (HasFatalFailure()) return;
         std::string why;
-        ASSERT_TRUE(engine.init(&why)) << why;
         engine.scenes().registerScene("Lists", [this](wn::Scene& s) {
             parser = &s.createObject("LevelsParser").addComponent<LevelsParser>();
             canvas = &s.createObject("Canvas", true);
@@ -37,10 +29,6 @@ struct SelectionLayout : ::testing::Test {
         });
         ASSERT_TRUE(engine.scenes().loadSceneNow("Lists", &why)) << why;
         engine.step(1.0 / 60.0);
-    }
-    void TearDown() override {
-        engine.shutdown();
-        wn::log::setEchoToStderr(true);
     }
     static wn::SceneObject& box(wn::SceneObject& parent, const std::string& name, wn::Vec2 pos,
                                 wn::Vec2 size) {

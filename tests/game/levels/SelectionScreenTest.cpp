@@ -18,6 +18,7 @@
 #include "game/scenes/MainSceneIcons.h"
 #include "game/shell/MenuManager.h"
 #include "game/shell/SoundManager.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,12 @@ const char* kCatalogue = R"(<xml>
 
 constexpr const char* kMenus = "Canvas/Menus/";
 
-struct SelectionScreen : ::testing::Test {
-    fs::path content = makeContent();
-    wn::Engine engine{config(content)};
+struct SelectionScreen : wn::test::HeadlessEngineTest {
+    fs::path content;
     int levelLoads = 0;
+
+    SelectionScreen() : SelectionScreen(makeContent()) {}
+    explicit SelectionScreen(fs::path dir) : HeadlessEngineTest(config(dir)), content(std::move(dir)) {}
 
     static fs::path makeContent() {
         std::string templ = (fs::temp_directory_path() / "wn-select-XXXXXX").string();
@@ -68,21 +71,13 @@ struct SelectionScreen : ::testing::Test {
         return templ;
     }
     static wn::EngineConfig config(const fs::path& dir) {
-        wn::EngineConfig c;
-        c.headless = true;
-        c.memoryPrefs = true;
-        c.audioDevice = false;
-        c.seed = 3;
-        c.windowWidth = 270;
-        c.windowHeight = 480;
+        wn::EngineConfig c = wn::test::headlessConfig(3, 270, 480, false);
         c.contentDir = dir;
-        c.drawEveryFrame = false;
         return c;
     }
     void SetUp() override {
-        wn::log::setEchoToStderr(false);
-        std::string why;
-        ASSERT_TRUE(engine.init(&why)) << why;
+        HeadlessEngineTest::SetUp();
+        if (HasFatalFailure()) return;
         LevelsParser::clearStartedFromSelection();
         engine.scenes().registerScene(MainScene::kName, MainScene::build);
         // A stand-in level screen: it counts its openings and, like the real
@@ -96,9 +91,8 @@ struct SelectionScreen : ::testing::Test {
     }
     virtual bool withLevelScene() const { return true; }
     void TearDown() override {
-        engine.shutdown();
+        HeadlessEngineTest::TearDown();
         fs::remove_all(content);
-        wn::log::setEchoToStderr(true);
     }
     wn::PreferenceStore& prefs() { return engine.prefs(); }
     void progress(int pack, int world, int level) {

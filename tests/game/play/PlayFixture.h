@@ -19,6 +19,7 @@
 #include "game/play/TargetWord.h"
 #include "game/scenes/LevelScene.h"
 #include "game/shell/AudioController.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <optional>
 
@@ -48,9 +49,12 @@ inline const char* kPlayCatalogue = R"(<xml>
 </xml>
 )";
 
-struct PlayFixture : ::testing::Test {
-    std::filesystem::path contentDir = makeContentDir();
-    wn::Engine engine{config(contentDir)};
+struct PlayFixture : wn::test::HeadlessEngineTest {
+    std::filesystem::path contentDir;
+
+    PlayFixture() : PlayFixture(makeContentDir()) {}
+    explicit PlayFixture(std::filesystem::path dir)
+        : HeadlessEngineTest(config(dir)), contentDir(std::move(dir)) {}
 
     static std::filesystem::path makeContentDir() {
         std::string templ = (std::filesystem::temp_directory_path() / "wn-play-XXXXXX").string();
@@ -65,32 +69,24 @@ struct PlayFixture : ::testing::Test {
         return templ;
     }
     static wn::EngineConfig config(const std::filesystem::path& content) {
-        wn::EngineConfig c;
-        c.headless = true;
-        c.memoryPrefs = true;
-        c.audioDevice = false;
-        c.seed = 11;
-        c.windowWidth = 270;
-        c.windowHeight = 480;
+        wn::EngineConfig c = wn::test::headlessConfig(11);
         c.contentDir = content;
         return c;
     }
     void SetUp() override {
-        wn::log::setEchoToStderr(false);
         // The statics belong to the process; every test starts as a fresh run.
         GameplayManager::gameFinished = false;
         LevelLists::isBonus = false;
         RunFlags::playLoadingDepartAtTheBegining = false;
         RunFlags::backFromGameplay = false;
         LevelsParser::clearStartedFromSelection();
-        std::string why;
-        ASSERT_TRUE(engine.init(&why)) << why;
+        HeadlessEngineTest::SetUp();
+        if (HasFatalFailure()) return;
         engine.scenes().registerScene(LevelScene::kName, LevelScene::build);
     }
     void TearDown() override {
-        engine.shutdown();
+        HeadlessEngineTest::TearDown();
         std::filesystem::remove_all(contentDir);
-        wn::log::setEchoToStderr(true);
     }
 
     // Opens the level at `index` of the first world, past the first-time tutorial.

@@ -15,6 +15,7 @@
 #include "game/shell/AudioController.h"
 #include "game/story/Story_level_script_handler.h"
 #include "game/story/drad_drop_system_activate.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,12 @@
 #include <optional>
 #include <string>
 
-struct LocationFixture : ::testing::Test {
-    std::filesystem::path contentDir = makeContentDir();
-    wn::Engine engine{config(contentDir)};
+struct LocationFixture : wn::test::HeadlessEngineTest {
+    std::filesystem::path contentDir;
+
+    LocationFixture() : LocationFixture(makeContentDir()) {}
+    explicit LocationFixture(std::filesystem::path dir)
+        : HeadlessEngineTest(config(dir)), contentDir(std::move(dir)) {}
 
     static std::filesystem::path makeContentDir() {
         std::string templ = (std::filesystem::temp_directory_path() / "wn-story-XXXXXX").string();
@@ -38,26 +42,18 @@ struct LocationFixture : ::testing::Test {
         return root;
     }
     static wn::EngineConfig config(const std::filesystem::path& content) {
-        wn::EngineConfig c;
-        c.headless = true;
-        c.memoryPrefs = true;
-        c.audioDevice = false;
-        c.seed = 5;
-        c.windowWidth = 540;
-        c.windowHeight = 960;
+        wn::EngineConfig c = wn::test::headlessConfig(5, 540, 960);
         c.contentDir = content;
         return c;
     }
     void SetUp() override {
-        wn::log::setEchoToStderr(false);
-        std::string why;
-        ASSERT_TRUE(engine.init(&why)) << why;
+        HeadlessEngineTest::SetUp();
+        if (HasFatalFailure()) return;
         LocationScene::registerAll(engine);
     }
     void TearDown() override {
-        engine.shutdown();
+        HeadlessEngineTest::TearDown();
         std::filesystem::remove_all(contentDir);
-        wn::log::setEchoToStderr(true);
     }
 
     Story_level_script_handler& open(const std::string& name = "decor1") {

@@ -23,6 +23,7 @@
 #include "game/story/LevelSelection.h"
 #include "game/story/Menu_Animations_UI.h"
 #include "game/story/Story_at_start.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -33,29 +34,14 @@ namespace {
 constexpr const char* kMap = "Canvas/LocationMap/ScrollView/Viewport/Content/";
 constexpr const char* kPopups = "Canvas/PopUps/";
 
-struct MenuFixture : ::testing::Test {
-    wn::Engine engine{config()};
+struct MenuFixture : wn::test::HeadlessEngineTest {
+    MenuFixture() : HeadlessEngineTest(config()) {}
 
-    static wn::EngineConfig config() {
-        wn::EngineConfig c;
-        c.headless = true;
-        c.memoryPrefs = true;
-        c.audioDevice = false;
-        c.seed = 5;
-        c.windowWidth = 270;
-        c.windowHeight = 480;
-        c.drawEveryFrame = false;
-        return c;
-    }
+    static wn::EngineConfig config() { return wn::test::headlessConfig(5, 270, 480, false); }
     void SetUp() override {
-        wn::log::setEchoToStderr(false);
-        std::string why;
-        ASSERT_TRUE(engine.init(&why)) << why;
+        HeadlessEngineTest::SetUp();
+        if (HasFatalFailure()) return;
         engine.scenes().registerScene(MenuScene::kName, MenuScene::build);
-    }
-    void TearDown() override {
-        engine.shutdown();
-        wn::log::setEchoToStderr(true);
     }
     wn::PreferenceStore& prefs() { return engine.prefs(); }
     // A later start: consent given already.

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/MenuScene.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -22,35 +23,19 @@ namespace {
 
 constexpr const char* kCard = "Canvas/StorageNotice/Card";
 
-struct StorageNoticeFixture : ::testing::Test {
-    wn::Engine engine{config()};
+struct StorageNoticeFixture : wn::test::HeadlessEngineTest {
     // Stands in for the browser's verdict; the engine's own says "kept".
     wn::PersistentStorage storage;
     int flushes = 0;
 
-    static wn::EngineConfig config() {
-        wn::EngineConfig c;
-        c.headless = true;
-        c.memoryPrefs = true;
-        c.audioDevice = false;
-        c.seed = 5;
-        c.windowWidth = 270;
-        c.windowHeight = 480;
-        c.drawEveryFrame = false;
-        return c;
-    }
+    StorageNoticeFixture() : HeadlessEngineTest(wn::test::headlessConfig(5, 270, 480, false)) {}
     void SetUp() override {
-        wn::log::setEchoToStderr(false);
-        std::string why;
-        ASSERT_TRUE(engine.init(&why)) << why;
+        HeadlessEngineTest::SetUp();
+        if (HasFatalFailure()) return;
         engine.scenes().registerScene(MenuScene::kName, MenuScene::build);
         engine.prefs().setString("story_at_game_start", "ss"); // a later start: no consent popup
         storage.setFlusher([this] { ++flushes; });
         engine.context().storage = &storage;
-    }
-    void TearDown() override {
-        engine.shutdown();
-        wn::log::setEchoToStderr(true);
     }
     void open() {
         std::string why;

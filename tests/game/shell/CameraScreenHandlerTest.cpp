@@ -34,6 +34,7 @@ TEST(CameraScreenHandler, DeviceClassesByAspect) {
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ struct Tablet {
 // A camera with the handler over a parent of `count` letters, on a screen of w x h.
 void runHandler(int w, int h, int count, bool ipadLayout, Tablet& out,
                 const std::function<void(Tablet&)>& check) {
-    wn::EngineConfig c;
-    c.headless = true;
-    c.memoryPrefs = true;
-    c.audioDevice = false;
-    c.windowWidth = w;
-    c.windowHeight = h;
-    wn::Engine engine(c);
+    wn::Engine engine(wn::test::headlessConfig(0, w, h));
     std::string why;
     ASSERT_TRUE(engine.init(&why)) << why;
     engine.scenes().registerScene("Cam", [&](wn::Scene& s) {

@@ -4,34 +4,16 @@
 #include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-struct ShellFixture : ::testing::Test {
-    wn::Engine engine{config()};
+struct ShellFixture : wn::test::HeadlessEngineTest {
+    ShellFixture() : HeadlessEngineTest(wn::test::headlessConfig(7)) {}
 
-    static wn::EngineConfig config() {
-        wn::EngineConfig c;
-        c.headless = true;
-        c.memoryPrefs = true;
-        c.audioDevice = false;
-        c.seed = 7;
-        c.windowWidth = 270;
-        c.windowHeight = 480;
-        return c;
-    }
-    void SetUp() override {
-        wn::log::setEchoToStderr(false);
-        std::string why;
-        ASSERT_TRUE(engine.init(&why)) << why;
-    }
-    void TearDown() override {
-        engine.shutdown();
-        wn::log::setEchoToStderr(true);
-    }
     wn::Scene& load(const std::string& name, std::function<void(wn::Scene&)> build) {
         engine.scenes().registerScene(name, std::move(build));
         std::string why;

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/story/Clouds_Rotation.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,7 @@ float yawOf(const wn::Transform& t) {
 // The dome keeps its speed but changes the picture only ten times a second, so
 // the frames in between draw nothing new and an idle room can sleep.
 TEST(CloudsRotation, TurnsAtItsSpeedInTenStepsASecond) {
-    wn::EngineConfig c;
-    c.headless = true;
-    c.memoryPrefs = true;
-    c.audioDevice = false;
-    wn::Engine engine(c);
+    wn::Engine engine(wn::test::headlessConfig(0, 540, 960)); // the engine's default size
     wn::log::setEchoToStderr(false);
     std::string why;
     ASSERT_TRUE(engine.init(&why)) << why;
