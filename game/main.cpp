@@ -6,7 +6,9 @@
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/explore/ExploreCommand.h"
 #include "game/remote/GameSettings.h"
+#include "game/scenes/GameLaunch.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/ContentFolder.h"
 #include "game/shell/GameFonts.h"
@@ -14,35 +16,41 @@
 #include "game/WebQuery.h"
 #endif
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char* kUsage = "Usage: wordnest [options]\n"
-                     "       wordnest prefs [--data-dir DIR] [dump | get KEY | delete-all]\n"
-                     "\n"
-                     "Options:\n"
-                     "  --help             show this text\n"
-                     "  --version          print the version\n"
-                     "  --data-dir DIR     keep the player's progress in DIR\n"
-                     "  --content DIR      read the game's content from DIR (default: beside the\n"
-                     "                     binary, or ../share/wordnest when installed)\n"
-                     "  --headless         run without a window or sound device\n"
-                     "  --script FILE      run an end-to-end script (headless), exit 0/1/2/3\n"
-                     "  --timeout S        watchdog for --script, in seconds (default 300)\n"
-                     "  --scene NAME       start on this scene\n"
-                     "  --seed N           seed the game's randomness\n"
-                     "  --date YYYY-MM-DD  play as if today were this local date (time of day stays real)\n"
-                     "  --window WxH       window size in pixels (default 540x960)\n"
-                     "  --fullscreen       fill the screen\n"
-                     "  --frame-log FILE   at exit, write when each frame was stepped and shown\n"
-                     "  --setting K=V      use V for the string setting K of content/settings.json\n"
-                     "                     (e.g. adServerUrl=http://127.0.0.1:9000), repeatable\n";
+const char* kUsage =
+    "Usage: wordnest [options]\n"
+    "       wordnest prefs [--data-dir DIR] [dump | get KEY | delete-all]\n"
+    "       wordnest explore [--seed N] [--steps N | --minutes M] [options] (--help lists them)\n"
+    "\n"
+    "Options:\n"
+    "  --help             show this text\n"
+    "  --version          print the version\n"
+    "  --data-dir DIR     keep the player's progress in DIR\n"
+    "  --content DIR      read the game's content from DIR (default: beside the\n"
+    "                     binary, or ../share/wordnest when installed)\n"
+    "  --headless         run without a window or sound device\n"
+    "  --script FILE      run an end-to-end script (headless), exit 0/1/2/3\n"
+    "  --timeout S        watchdog for --script, in seconds (default 300)\n"
+    "  --scene NAME       start on this scene\n"
+    "  --seed N           seed the game's randomness\n"
+    "  --date YYYY-MM-DD  play as if today were this local date (time of day stays real)\n"
+    "  --window WxH       window size in pixels (default 540x960)\n"
+    "  --fullscreen       fill the screen\n"
+    "  --frame-log FILE   at exit, write when each frame was stepped and shown\n"
+    "  --setting K=V      use V for the string setting K of content/settings.json\n"
+    "                     (e.g. adServerUrl=http://127.0.0.1:9000), repeatable\n";
 
 struct Options {
     bool help = false, version = false, headless = false, fullscreen = false;
@@ -149,6 +157,9 @@ int prefsCommand(std::vector<std::string> args) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs") return prefsCommand({args.begin() + 1, args.end()});
+#if !defined(__EMSCRIPTEN__)
+    if (!args.empty() && args[0] == "explore") return runExploreCommand({args.begin() + 1, args.end()});
+#endif
 
     Options opt;
     if (std::string err = parse(args, opt); !err.empty()) {
@@ -198,46 +209,38 @@ int main(int argc, char** argv) {
     if (opt.dataDir) cfg.dataDir = *opt.dataDir;
     if (opt.frameLog) cfg.frameLog = *opt.frameLog;
 
-    wn::Engine engine(cfg);
     std::string why;
-    if (!engine.init(&why)) {
+    GameLaunch game(cfg, opt.date, opt.scene.value_or(firstSceneName()));
+    if (int status = game.start(why); status != 0) {
         std::cerr << "wordnest: " << why << "\n";
-        return 1;
-    }
-    if (opt.date) {
-        // Only the calendar date moves; the clock keeps ticking, so visits still
-        // carry the real time of day.
-        wn::LocalDateTime day = *opt.date;
-        engine.platform().setClock([day] {
-            wn::LocalDateTime now = wn::Platform::systemNow();
-            return wn::LocalDateTime::make(day.year, day.month, day.day, now.hour, now.minute, now.second)
-                .value_or(day);
-        });
-    }
-    // Without its fonts every text would be drawn blank: a broken install, said plainly.
-    if (std::vector<std::string> gone = GameFonts::missing(engine.resources().root()); !gone.empty()) {
-        std::string list;
-        for (const std::string& f : gone)
-            list += (list.empty() ? "" : ", ") + f;
-        wn::log::error("Font files missing: " + list);
-        std::cerr << "wordnest: the installation is broken, these font files are missing: " << list << "\n";
-        engine.shutdown();
-        return 3;
-    }
-    registerGameScenes(engine);
-    std::string first = opt.scene.value_or(firstSceneName());
-    if (!engine.scenes().loadSceneNow(first, &why)) {
-        wn::log::error("Can't load scene: " + why);
-        std::cerr << "wordnest: can't open scene " << first << ": " << why << "\n";
-        return 2;
-    }
-    if (opt.script) {
-        wn::ScriptRunner runner(engine, std::cout, std::cerr);
-        registerGameScriptCommands(runner);
-        int status = runner.runFile(*opt.script, opt.timeout);
-        engine.shutdown();
         return status;
     }
+    if (opt.script) {
+        std::ifstream in(*opt.script);
+        if (!in) {
+            std::cerr << "script error: can't open " << *opt.script << "\n";
+            return 2;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        // A `restart` line closes the game and opens it again on the same data
+        // folder; the script carries on after that line, within the same timeout.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(opt.timeout);
+        int after = 0;
+        for (;;) {
+            wn::ScriptRunner runner(game.engine(), std::cout, std::cerr);
+            registerGameScriptCommands(runner);
+            double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+            int status = runner.runText(text.str(), *opt.script, std::max(left, 0.001), after);
+            if (status != wn::ScriptRunner::kRestartExit) return status;
+            after = runner.restartAfterLine();
+            if (int s = game.restart(why); s != 0) {
+                std::cerr << "wordnest: restart failed: " << why << "\n";
+                return s;
+            }
+        }
+    }
+    wn::Engine& engine = game.engine();
 #if defined(__EMSCRIPTEN__)
     attachWebQuery(engine); // the browser test's questions (game/WebQuery.web.cpp)
 #endif

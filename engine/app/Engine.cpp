@@ -496,6 +496,7 @@ void Engine::shutdown() {
         }
     }
     if (scenes_) scenes_->forEachScene([](Scene& s) { s.broadcastApplicationQuit(); });
+    if (beforeClose) beforeClose();
     if (prefs_) prefs_->save();
     saveWindowGeometry();
     // Scenes go first: their components may still talk to the services.

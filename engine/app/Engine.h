@@ -116,6 +116,10 @@ class Engine {
 
     // Hooks the game can set: after each frame's render (debug overlays, etc.).
     std::function<void()> afterRender;
+    // Called by shutdown once the scenes have heard the quit and before the
+    // store is committed, with every service still up (the explorer reads what
+    // a quit leaves behind).
+    std::function<void()> beforeClose;
 
   private:
     void render();

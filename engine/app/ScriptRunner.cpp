@@ -408,6 +408,7 @@ ScriptRunner::Status ScriptRunner::runBuiltIn(const Line& line, std::string& msg
         return Status::Ok;
     }
     if (cmd == "quit") return Status::Quit;
+    if (cmd == "restart") return Status::Restart;
     known = false;
     return Status::Ok;
 }
@@ -423,10 +424,37 @@ int ScriptRunner::runFile(const std::string& path, double timeout) {
     return runText(ss.str(), path, timeout);
 }
 
-int ScriptRunner::runText(const std::string& text, const std::string& name, double timeout) {
+void ScriptRunner::armDeadline(double seconds) {
     deadline_ =
         std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double>(timeout));
+                                               std::chrono::duration<double>(seconds));
+}
+
+static ScriptRunner::Line parseLine(int number, const std::string& t) {
+    ScriptRunner::Line line{number, t, {}};
+    std::istringstream words(t);
+    for (std::string w; words >> w;)
+        line.args.push_back(w);
+    return line;
+}
+
+ScriptRunner::Status ScriptRunner::runLine(const std::string& text, std::string& message) {
+    Line l = parseLine(0, text);
+    if (l.args.empty()) return Status::Ok;
+    auto custom = commands_.find(l.args[0]);
+    if (custom != commands_.end()) return custom->second(*this, l, message);
+    bool known = false;
+    Status st = runBuiltIn(l, message, known);
+    if (!known) {
+        message = "unknown command '" + l.args[0] + "'";
+        return Status::ScriptError;
+    }
+    return st;
+}
+
+int ScriptRunner::runText(const std::string& text, const std::string& name, double timeout, int afterLine) {
+    armDeadline(timeout);
+    restartAfterLine_ = 0;
     // Parse everything first so an unknown command fails before anything runs.
     std::vector<Line> lines;
     std::istringstream in(text);
@@ -439,16 +467,13 @@ int ScriptRunner::runText(const std::string& text, const std::string& name, doub
         size_t first = t.find_first_not_of(" \t");
         if (first == std::string::npos || t[first] == '#') continue;
         t = t.substr(first);
-        Line line{number, t, {}};
-        std::istringstream words(t);
-        for (std::string w; words >> w;)
-            line.args.push_back(w);
-        lines.push_back(std::move(line));
+        lines.push_back(parseLine(number, t));
     }
     static const char* builtIns[] = {
         "scene",           "wait",         "wait-real",    "frames",   "tap",         "drag",
         "tap-object",      "tap-text",     "expect-text",  "set-pref", "expect-pref", "expect-active",
-        "expect-inactive", "expect-state", "expect-scene", "shot",     "log",         "quit"};
+        "expect-inactive", "expect-state", "expect-scene", "shot",     "log",         "quit",
+        "restart"};
     for (const Line& l : lines) {
         bool ok = commands_.count(l.args[0]) > 0;
         for (const char* b : builtIns)
@@ -459,6 +484,7 @@ int ScriptRunner::runText(const std::string& text, const std::string& name, doub
         }
     }
     for (const Line& l : lines) {
+        if (l.number <= afterLine) continue;
         if (watchdogFired()) {
             err_ << name << ":" << l.number << ": the watchdog fired after " << timeout << " s\n";
             return 3;
@@ -480,6 +506,9 @@ int ScriptRunner::runText(const std::string& text, const std::string& name, doub
             break;
         case Status::Quit:
             return 0;
+        case Status::Restart:
+            restartAfterLine_ = l.number;
+            return kRestartExit;
         case Status::Failed:
             err_ << name << ":" << l.number << ": expectation failed: " << l.text << "\n  found: " << msg
                  << "\n";

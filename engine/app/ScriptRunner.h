@@ -23,7 +23,12 @@ class SceneObject;
 
 class ScriptRunner {
   public:
-    enum class Status { Ok, Failed, ScriptError, Quit };
+    // Restart: the script asked for the game to be closed and started again on
+    // the same data folder (the caller owns the engine, so it does that).
+    enum class Status { Ok, Failed, ScriptError, Quit, Restart };
+    // runText's exit status when a `restart` line stopped it; carry on with
+    // runText(..., restartAfterLine()) on the new engine.
+    static constexpr int kRestartExit = 4;
     struct Line {
         int number;
         std::string text;
@@ -38,7 +43,14 @@ class ScriptRunner {
     void registerCommand(std::string name, Command command);
     // Runs a script file; returns the exit status described above.
     int runFile(const std::string& path, double timeoutSeconds);
-    int runText(const std::string& text, const std::string& name, double timeoutSeconds);
+    // Lines numbered up to `afterLine` are skipped (a run resumed after a restart).
+    int runText(const std::string& text, const std::string& name, double timeoutSeconds, int afterLine = 0);
+    int restartAfterLine() const { return restartAfterLine_; }
+
+    // Runs one command line (no comment) at once, for a driver that makes up
+    // its script as it goes; the deadline is the one armDeadline set.
+    Status runLine(const std::string& text, std::string& message);
+    void armDeadline(double seconds);
 
     // Helpers for commands.
     Engine& engine() { return engine_; }
@@ -59,7 +71,8 @@ class ScriptRunner {
     std::ostream& out_;
     std::ostream& err_;
     std::map<std::string, Command> commands_;
-    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
+    int restartAfterLine_ = 0;
 };
 
 } // namespace wn

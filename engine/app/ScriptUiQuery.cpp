@@ -55,6 +55,42 @@ bool ScriptUiQuery::visible(const SceneObject& obj) const {
     return c.x >= 0 && c.y >= 0 && c.x <= screen_.x && c.y <= screen_.y;
 }
 
+bool ScriptUiQuery::tappable(const SceneObject& obj) const {
+    if (!visible(obj)) return false;
+    Vec2 c;
+    if (!ui_.objectScreenCenter(const_cast<SceneObject&>(obj), c)) return false;
+    for (SceneObject* o = ui_.objectAt(scenes_, c); o; o = o->parent())
+        if (o == &obj) return true;
+    return false;
+}
+
+// The text that labels control `s` (not one of a nested control), or empty.
+static std::string labelOf(SceneObject& o, Selectable* s) {
+    for (Text* t : o.getComponentsInChildren<Text>()) {
+        if (!t->enabled() || t->color.a <= 0.01f) continue;
+        if (Selectable* owner = t->object().getComponentInParent<Selectable>(); owner && owner != s) continue;
+        std::string l = ScriptUiQuery::trim(t->text);
+        if (!l.empty()) return l;
+    }
+    return {};
+}
+
+std::vector<ScriptUiQuery::Control> ScriptUiQuery::tappableControls() const {
+    std::vector<Control> found;
+    forEachObject([&](SceneObject& o) {
+        Selectable* s = o.getComponent<Selectable>();
+        if (!s || !s->enabled() || !s->isInteractable() || !tappable(o)) return;
+        Control c;
+        c.selectable = s;
+        c.label = labelOf(o, s);
+        if (c.label.empty()) c.label = o.name();
+        c.path = o.path();
+        ui_.objectScreenCenter(o, c.center);
+        found.push_back(std::move(c));
+    });
+    return found;
+}
+
 static bool textShows(const Text& t, const std::string& want) {
     if (ScriptUiQuery::trim(t.text) == want) return true;
     std::istringstream lines(t.text);

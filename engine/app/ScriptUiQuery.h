@@ -32,6 +32,20 @@ class ScriptUiQuery {
     std::vector<std::string> visibleTexts() const;
 
     bool visible(const SceneObject& obj) const;
+    // Visible and the first thing a finger at its centre would touch: nothing
+    // drawn over it takes the tap. What a player can actually tap.
+    bool tappable(const SceneObject& obj) const;
+
+    // A control a finger can reach now: an active, interactable, tappable
+    // button or toggle, its label (the first text that labels it, else the
+    // object's name) and its centre in screen pixels (y up).
+    struct Control {
+        Selectable* selectable = nullptr;
+        std::string label;
+        std::string path;
+        Vec2 center;
+    };
+    std::vector<Control> tappableControls() const;
 
     static std::string trim(const std::string& s);
     static bool equalsIgnoringCase(const std::string& a, const std::string& b);

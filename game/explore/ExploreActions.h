@@ -1,0 +1,25 @@
+#pragma once
+// What the explorer does next: one of the things a player can do on the screen
+// in front of it, picked at random (seeded), written as the script lines that
+// do it through the real input path.
+#include "engine/platform/LocalDateTime.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace wn {
+class Engine;
+}
+
+namespace explore {
+
+struct Action {
+    std::string description; // how the log names it: tap "Unlock" (Canvas/...)
+    std::vector<std::string> lines;
+};
+
+// `today` is the date the game sees; a jump to the next day moves it on.
+Action chooseAction(wn::Engine& engine, std::mt19937_64& random, const wn::LocalDateTime& today);
+
+} // namespace explore

@@ -1,0 +1,401 @@
+#include "game/explore/Explorer.h"
+
+#include "engine/app/Engine.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/core/Economy.h"
+#include "game/core/Wallet.h"
+#include "game/explore/ExploreActions.h"
+#include "game/explore/ExploreFacts.h"
+#include "game/explore/ExploreRules.h"
+#include "game/remote/GameSettings.h"
+#include "game/scenes/GameLaunch.h"
+#include "game/scenes/GameScenes.h"
+#include "game/shell/ContentFolder.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = wn::ScriptRunner::kFrame;
+// A look at the screen every quarter second while nothing can be tapped.
+constexpr double kLookEvery = 0.25;
+// The longest a blocker (an ad, a loading cover) may hold the screen before it counts as stuck.
+constexpr double kLongestBlock = 90;
+// A step that runs longer than this in real time is stuck.
+constexpr double kStepTimeout = 180;
+
+const WalletCounter kCounters[] = {WalletCounter::Coins, WalletCounter::Keys, WalletCounter::Hints,
+                                   WalletCounter::LetterPicks, WalletCounter::Shuffles};
+
+// A step read from a replay script: its "# step" line and its command lines.
+struct RecordedStep {
+    std::string description;
+    std::vector<std::string> lines;
+};
+
+struct Replay {
+    std::vector<std::string> begin;
+    std::vector<RecordedStep> steps;
+};
+
+bool readReplay(const std::filesystem::path& file, Replay& replay, std::string& why) {
+    std::ifstream in(file);
+    if (!in) {
+        why = "can't open " + file.string();
+        return false;
+    }
+    for (std::string raw; std::getline(in, raw);) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        std::string t = raw.substr(first);
+        const std::string marker = "# step ";
+        if (t.rfind(marker, 0) == 0) {
+            size_t colon = t.find(": ");
+            replay.steps.push_back({colon == std::string::npos ? t.substr(2) : t.substr(colon + 2), {}});
+            continue;
+        }
+        if (t[0] == '#') continue;
+        (replay.steps.empty() ? replay.begin : replay.steps.back().lines).push_back(t);
+    }
+    return true;
+}
+
+std::string dateText(const wn::LocalDateTime& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buf;
+}
+
+class Explorer {
+  public:
+    Explorer(const ExploreOptions& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
+    ~Explorer() {
+        // The game goes first: its last words (the quit) still reach the members below.
+        game_.reset();
+        if (sink_ >= 0) wn::log::removeSink(sink_);
+    }
+
+    int run();
+
+  private:
+    bool open(std::string& why);
+    void bind();
+    // Runs one line; false when the explorer itself is broken (a script error).
+    bool runLine(const std::string& line, StepFacts& facts);
+    void look(StepFacts& facts);
+    bool restart(StepFacts& facts);
+    std::optional<RuleBreak> finishStep(StepFacts& facts);
+    void record(const std::string& description, const std::vector<std::string>& lines);
+    void fail(const StepFacts& facts, const RuleBreak& broken);
+    void shot(const std::filesystem::path& file);
+    double seconds() const { return framesRun_ * kFrame; }
+
+    const ExploreOptions& o_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<GameLaunch> game_;
+    std::unique_ptr<wn::ScriptRunner> runner_;
+    std::ofstream log_, replay_;
+    int sink_ = -1;
+    std::mutex errorsMutex_;
+    std::vector<std::string> errors_;
+    std::vector<wn::PrefWatch> watches_;
+    std::map<WalletCounter, int> lastBalance_;
+    std::vector<BalanceChange> changes_;
+    std::map<std::string, std::string> closing_, opened_;
+    uint64_t framesRun_ = 0, lastFrameCount_ = 0;
+    double stepStart_ = 0;
+    int audible_ = 0;
+    wn::LocalDateTime date_;
+    bool checking_ = true;
+};
+
+bool Explorer::open(std::string& why) {
+    std::string contentError;
+    auto content = ContentFolder::locate(o_.content, contentError);
+    if (!content) {
+        why = contentError;
+        return false;
+    }
+    for (const auto& [key, value] : o_.settings)
+        GameSettings::setOverride(key, value);
+    std::error_code ec;
+    std::filesystem::create_directories(o_.out, ec);
+    std::filesystem::path data = o_.dataDir.value_or(o_.out / ("data-" + std::to_string(o_.seed)));
+    if (!o_.dataDir) std::filesystem::remove_all(data, ec); // a fresh install
+    wn::EngineConfig cfg;
+    cfg.contentDir = *content;
+    cfg.headless = true;
+    cfg.audioDevice = false;
+    cfg.windowWidth = o_.width;
+    cfg.windowHeight = o_.height;
+    cfg.windowSizeGiven = true;
+    cfg.seed = o_.seed;
+    cfg.drawEveryFrame = false;
+    cfg.dataDir = data;
+    date_ = o_.date.value_or(wn::Platform::systemNow());
+    game_ = std::make_unique<GameLaunch>(cfg, o_.date, firstSceneName());
+    game_->onOpened = [this](wn::Engine& e) {
+        opened_ = explore::storedValues(e);
+        e.beforeClose = [this, &e] { closing_ = explore::storedValues(e); };
+    };
+    if (game_->start(why) != 0) return false;
+    log_.open(o_.out / "explore.log");
+    replay_.open(o_.out / "replay.wns");
+    if (!log_ || !replay_) {
+        why = "can't write in " + o_.out.string();
+        return false;
+    }
+    replay_ << "# The steps of `wordnest explore --seed " << o_.seed << "`; replay with\n"
+            << "#   wordnest explore --replay THIS_FILE   (checks the rules after every step)\n"
+            << "#   wordnest --headless --seed " << o_.seed << " --script THIS_FILE   (just plays it)\n"
+            << "# on a fresh data folder.\n";
+    if (o_.date) replay_ << "date " << dateText(*o_.date) << "\n";
+    replay_.flush();
+    sink_ = wn::log::addSink([this](wn::LogLevel level, std::string_view line) {
+        if (level != wn::LogLevel::Error) return;
+        std::lock_guard lock(errorsMutex_);
+        errors_.emplace_back(line);
+    });
+    bind();
+    return true;
+}
+
+// Binds the runner and the balance watches to the engine now running.
+void Explorer::bind() {
+    wn::Engine& e = game_->engine();
+    runner_ = std::make_unique<wn::ScriptRunner>(e, out_, err_);
+    registerGameScriptCommands(*runner_);
+    runner_->armDeadline(kStepTimeout);
+    lastFrameCount_ = e.context().time.frameCount;
+    watches_.clear();
+    Wallet wallet(e.prefs());
+    for (WalletCounter c : kCounters) {
+        lastBalance_[c] = wallet.balance(c);
+        watches_.push_back(e.prefs().watch(Wallet::keyOf(c), [this, c, &e] {
+            int now = Wallet(e.prefs()).balance(c);
+            changes_.push_back({c, lastBalance_[c], now});
+            lastBalance_[c] = now;
+        }));
+    }
+}
+
+void Explorer::look(StepFacts& f) {
+    wn::Engine& e = game_->engine();
+    uint64_t fc = e.context().time.frameCount;
+    framesRun_ += fc >= lastFrameCount_ ? fc - lastFrameCount_ : fc;
+    lastFrameCount_ = fc;
+    audible_ = std::max(audible_, e.audio().audibleCount());
+    ScreenSample s;
+    s.seconds = seconds() - stepStart_;
+    s.controls = int(explore::tappableControls(e).size()) + (explore::letterCircleTakesInput(e) ? 1 : 0);
+    s.blocker = explore::blocker(e);
+    f.screen.push_back(s);
+}
+
+bool Explorer::restart(StepFacts& f) {
+    std::string why;
+    wn::Engine& old = game_->engine();
+    old.beforeClose = [this, &old] { closing_ = explore::storedValues(old); };
+    watches_.clear();
+    if (game_->restart(why) != 0) {
+        f.errors.push_back("the game did not start again: " + why);
+        return false;
+    }
+    f.restarted = true;
+    f.storedBefore = closing_;
+    f.storedAfter = opened_;
+    bind();
+    return true;
+}
+
+bool Explorer::runLine(const std::string& line, StepFacts& f) {
+    if (line == "restart") {
+        if (!restart(f)) return true;
+        look(f);
+        return true;
+    }
+    std::string message;
+    wn::ScriptRunner::Status st = wn::ScriptRunner::Status::Ok;
+    try {
+        st = runner_->runLine(line, message);
+    } catch (const std::exception& ex) {
+        f.errors.push_back(std::string("an exception escaped a frame: ") + ex.what());
+    }
+    if (runner_->watchdogFired())
+        f.errors.push_back("the step ran over " + std::to_string(int(kStepTimeout)) + " s");
+    if (st == wn::ScriptRunner::Status::ScriptError) {
+        err_ << "explore: the line \"" << line << "\" is not a script command: " << message << "\n";
+        return false;
+    }
+    if (st == wn::ScriptRunner::Status::Failed) log_ << "    (" << line << ": " << message << ")\n";
+    if (line.rfind("date ", 0) == 0)
+        if (auto d = wn::LocalDateTime::parse(line.substr(5) + " 00:00:00")) date_ = *d;
+    look(f);
+    return true;
+}
+
+std::optional<RuleBreak> Explorer::finishStep(StepFacts& f) {
+    wn::Engine& e = game_->engine();
+    f.changes = std::move(changes_);
+    changes_.clear();
+    {
+        std::lock_guard lock(errorsMutex_);
+        f.errors.insert(f.errors.end(), errors_.begin(), errors_.end());
+        errors_.clear();
+    }
+    f.soundStoredOff = e.prefs().hasKey("SoundOn") && e.prefs().getInt("SoundOn") == 0;
+    f.musicStoredOff = e.prefs().hasKey("MusicOn") && e.prefs().getInt("MusicOn") == 0;
+    f.audibleSounds = audible_;
+    f.onScreen = explore::onScreen(e);
+    return std::nullopt;
+}
+
+void Explorer::record(const std::string& description, const std::vector<std::string>& lines) {
+    replay_ << "# step " << description << "\n";
+    for (const std::string& l : lines)
+        replay_ << l << "\n";
+    replay_.flush();
+}
+
+void Explorer::shot(const std::filesystem::path& file) {
+    if (game_ && game_->running()) game_->engine().screenshot(file);
+}
+
+void Explorer::fail(const StepFacts& f, const RuleBreak& broken) {
+    std::ofstream why(o_.out / "failure.txt");
+    std::ostringstream text;
+    text << "rule \"" << broken.rule << "\" broken at step " << f.step << " (" << f.action
+         << "): " << broken.message << "\nseed " << o_.seed << "\nreplay: wordnest explore --replay "
+         << (o_.out / "replay.wns").string() << "\n";
+    why << text.str();
+    out_ << "explore: " << text.str();
+    log_ << "BROKEN " << text.str();
+    replay_ << "# broken here: " << broken.rule << ": " << broken.message << "\n";
+    replay_.flush();
+    shot(o_.out / "failure.png");
+    if (o_.shots) shot(*o_.shots / "failure.png");
+}
+
+int Explorer::run() {
+    std::string why;
+    if (!open(why)) {
+        err_ << "explore: " << why << "\n";
+        return 2;
+    }
+    Replay replay;
+    if (o_.replay && !readReplay(*o_.replay, replay, why)) {
+        err_ << "explore: " << why << "\n";
+        return 2;
+    }
+    InvariantChecker checker(Economy::current());
+    // The start point: its lines set the scene, unchecked (they write the store by hand).
+    std::vector<std::string> begin = replay.begin;
+    for (const std::filesystem::path& file : o_.begin) {
+        Replay b;
+        if (!readReplay(file, b, why)) {
+            err_ << "explore: " << why << "\n";
+            return 2;
+        }
+        begin.insert(begin.end(), b.begin.begin(), b.begin.end());
+    }
+    {
+        StepFacts ignored;
+        for (const std::string& l : begin) {
+            if (!o_.replay) replay_ << l << "\n";
+            if (!runLine(l, ignored)) return 2;
+        }
+        replay_.flush();
+        changes_.clear();
+        std::lock_guard lock(errorsMutex_);
+        errors_.clear();
+    }
+
+    std::mt19937_64 random(o_.seed);
+    const auto deadline = Clock::now() + std::chrono::duration<double>(o_.minutes * 60);
+    const int steps = o_.replay ? int(replay.steps.size()) : o_.steps;
+    int done = 0;
+    for (int n = 1;; ++n) {
+        if (o_.replay ? n > steps : (o_.minutes > 0 ? Clock::now() > deadline : n > steps)) break;
+        done = n;
+        wn::Engine& e = game_->engine();
+        StepFacts f;
+        f.step = n;
+        auto storedBefore = explore::storedValues(e);
+        stepStart_ = seconds();
+        audible_ = 0;
+        runner_->armDeadline(kStepTimeout);
+        std::vector<std::string> lines;
+        if (o_.replay) {
+            f.action = replay.steps[size_t(n - 1)].description;
+            lines = replay.steps[size_t(n - 1)].lines;
+        } else {
+            explore::Action a = explore::chooseAction(game_->engine(), random, date_);
+            f.action = a.description;
+            lines = a.lines;
+        }
+        std::vector<std::string> ran;
+        for (const std::string& l : lines) {
+            ran.push_back(l);
+            if (!runLine(l, f)) return 2;
+        }
+        if (f.screen.empty()) look(f);
+        if (!o_.replay) {
+            // Nothing to tap: look again every quarter second, as long as the rule allows.
+            double blocked = 0;
+            while (f.screen.back().controls == 0) {
+                const ScreenSample& s = f.screen.back();
+                double free = s.seconds - blocked;
+                if (!s.blocker.empty()) blocked += kLookEvery;
+                if (free >= InvariantChecker::kWayForwardSeconds || blocked >= kLongestBlock) break;
+                std::string wait = "wait " + std::to_string(kLookEvery).substr(0, 4);
+                ran.push_back(wait);
+                if (!runLine(wait, f)) return 2;
+            }
+            // A blocker that never lets go counts as nothing to tap.
+            if (blocked >= kLongestBlock)
+                for (ScreenSample& s : f.screen)
+                    s.blocker.clear();
+        }
+        finishStep(f);
+        explore::readEvents(f.restarted ? f.storedAfter : storedBefore,
+                            explore::storedValues(game_->engine()), f);
+        if (f.restarted) explore::readEvents(storedBefore, f.storedBefore, f);
+        const std::string line = "step " + std::to_string(n) + ": " + f.action;
+        log_ << line << "\n";
+        log_.flush();
+        if (o_.echo) out_ << line << "\n";
+        if (!o_.replay) record(std::to_string(n) + ": " + f.action, ran);
+        if (o_.shots && o_.shotEvery > 0 && n % o_.shotEvery == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "step-%05d.png", n);
+            shot(*o_.shots / name);
+        }
+        if (std::optional<RuleBreak> broken = checker.check(f)) {
+            fail(f, *broken);
+            return 1;
+        }
+    }
+    out_ << "explore: seed " << o_.seed << ": " << done << " steps, every rule held\n";
+    return 0;
+}
+
+} // namespace
+
+int runExplorer(const ExploreOptions& options, std::ostream& out, std::ostream& err) {
+    Explorer explorer(options, out, err);
+    int status = explorer.run();
+    return status;
+}
