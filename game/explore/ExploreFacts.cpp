@@ -188,6 +188,9 @@ void readEvents(const std::map<std::string, std::string>& before,
         f.dailyDay = number(after, Keys::LevelReward);
     }
     if (changed(Keys::once_in_life) && value(after, Keys::once_in_life) == "\"sds\"") f.firstStart = true;
+    // A reset deletes every key; the first-start grant's marker goes with them.
+    if (!value(before, Keys::once_in_life).empty() && value(after, Keys::once_in_life).empty())
+        f.reset = true;
     if (number(after, Keys::BonusWordsCollected) < number(before, Keys::BonusWordsCollected))
         f.jarPaid = number(before, Keys::BonusCoinsAmount);
 }

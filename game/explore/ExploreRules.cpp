@@ -54,6 +54,13 @@ std::optional<RuleBreak> InvariantChecker::wayForward(const StepFacts& f) {
 }
 
 std::optional<RuleBreak> InvariantChecker::paidOnce(const StepFacts& f) {
+    if (f.reset) {
+        // A reset wipes the store; whatever was owed is gone with it.
+        levelRewardsDue_ = levelKeysDue_ = locationsDue_ = tasksDue_ = dailyDue_ = jarDue_ = 0;
+        for (const BalanceChange& c : f.changes)
+            if (c.after < 0) return paidBreak(describe(c) + ": a balance below 0");
+        return std::nullopt;
+    }
     levelRewardsDue_ = std::min(levelRewardsDue_ + f.levelsWon, 1);
     levelKeysDue_ = std::min(levelKeysDue_ + f.levelsWon, 1);
     locationsDue_ += f.locationsBought;

@@ -40,6 +40,7 @@ struct StepFacts {
     int dailyDay = 0;        // the day of the cycle it paid (1 to 5)
     bool firstStart = false; // the first-start grant was marked paid
     int jarPaid = 0;         // coins the bonus-word jar held when it was emptied
+    bool reset = false;      // the player reset the progress: every balance starts again
 
     // A way forward.
     std::vector<ScreenSample> screen;

@@ -45,6 +45,7 @@ struct RecordedStep {
 };
 
 struct Replay {
+    std::optional<uint64_t> seed;
     std::vector<std::string> begin;
     std::vector<RecordedStep> steps;
 };
@@ -64,6 +65,11 @@ bool readReplay(const std::filesystem::path& file, Replay& replay, std::string& 
         if (t.rfind(marker, 0) == 0) {
             size_t colon = t.find(": ");
             replay.steps.push_back({colon == std::string::npos ? t.substr(2) : t.substr(colon + 2), {}});
+            continue;
+        }
+        // The run's seed, so the game's own randomness replays too.
+        if (t.rfind("# explore seed ", 0) == 0 && !replay.seed) {
+            replay.seed = std::strtoull(t.c_str() + 15, nullptr, 10);
             continue;
         }
         if (t[0] == '#') continue;
@@ -119,7 +125,7 @@ class Explorer {
     double stepStart_ = 0;
     int audible_ = 0;
     wn::LocalDateTime date_;
-    bool checking_ = true;
+    uint64_t seed_ = 1;
 };
 
 bool Explorer::open(std::string& why) {
@@ -133,7 +139,7 @@ bool Explorer::open(std::string& why) {
         GameSettings::setOverride(key, value);
     std::error_code ec;
     std::filesystem::create_directories(o_.out, ec);
-    std::filesystem::path data = o_.dataDir.value_or(o_.out / ("data-" + std::to_string(o_.seed)));
+    std::filesystem::path data = o_.dataDir.value_or(o_.out / ("data-" + std::to_string(seed_)));
     if (!o_.dataDir) std::filesystem::remove_all(data, ec); // a fresh install
     wn::EngineConfig cfg;
     cfg.contentDir = *content;
@@ -142,7 +148,7 @@ bool Explorer::open(std::string& why) {
     cfg.windowWidth = o_.width;
     cfg.windowHeight = o_.height;
     cfg.windowSizeGiven = true;
-    cfg.seed = o_.seed;
+    cfg.seed = seed_;
     cfg.drawEveryFrame = false;
     cfg.dataDir = data;
     date_ = o_.date.value_or(wn::Platform::systemNow());
@@ -158,9 +164,10 @@ bool Explorer::open(std::string& why) {
         why = "can't write in " + o_.out.string();
         return false;
     }
-    replay_ << "# The steps of `wordnest explore --seed " << o_.seed << "`; replay with\n"
+    replay_ << "# explore seed " << seed_ << "\n"
+            << "# The steps of `wordnest explore --seed " << seed_ << "`; replay with\n"
             << "#   wordnest explore --replay THIS_FILE   (checks the rules after every step)\n"
-            << "#   wordnest --headless --seed " << o_.seed << " --script THIS_FILE   (just plays it)\n"
+            << "#   wordnest --headless --seed " << seed_ << " --script THIS_FILE   (just plays it)\n"
             << "# on a fresh data folder.\n";
     if (o_.date) replay_ << "date " << dateText(*o_.date) << "\n";
     replay_.flush();
@@ -278,7 +285,7 @@ void Explorer::fail(const StepFacts& f, const RuleBreak& broken) {
     std::ofstream why(o_.out / "failure.txt");
     std::ostringstream text;
     text << "rule \"" << broken.rule << "\" broken at step " << f.step << " (" << f.action
-         << "): " << broken.message << "\nseed " << o_.seed << "\nreplay: wordnest explore --replay "
+         << "): " << broken.message << "\nseed " << seed_ << "\nreplay: wordnest explore --replay "
          << (o_.out / "replay.wns").string() << "\n";
     why << text.str();
     out_ << "explore: " << text.str();
@@ -291,12 +298,13 @@ void Explorer::fail(const StepFacts& f, const RuleBreak& broken) {
 
 int Explorer::run() {
     std::string why;
-    if (!open(why)) {
+    Replay replay;
+    if (o_.replay && !readReplay(*o_.replay, replay, why)) {
         err_ << "explore: " << why << "\n";
         return 2;
     }
-    Replay replay;
-    if (o_.replay && !readReplay(*o_.replay, replay, why)) {
+    seed_ = replay.seed.value_or(o_.seed);
+    if (!open(why)) {
         err_ << "explore: " << why << "\n";
         return 2;
     }
@@ -323,7 +331,7 @@ int Explorer::run() {
         errors_.clear();
     }
 
-    std::mt19937_64 random(o_.seed);
+    std::mt19937_64 random(seed_);
     const auto deadline = Clock::now() + std::chrono::duration<double>(o_.minutes * 60);
     const int steps = o_.replay ? int(replay.steps.size()) : o_.steps;
     int done = 0;
@@ -388,7 +396,7 @@ int Explorer::run() {
             return 1;
         }
     }
-    out_ << "explore: seed " << o_.seed << ": " << done << " steps, every rule held\n";
+    out_ << "explore: seed " << seed_ << ": " << done << " steps, every rule held\n";
     return 0;
 }
 

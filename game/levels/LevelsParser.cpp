@@ -71,7 +71,9 @@ int LevelsParser::countListItems(std::string_view text) {
 }
 
 void LevelsParser::awake() {
-    if (!completLevelImage) wn::log::error("Add Image referance in editor");
+    // The picture of a won level's tile comes with the selection screen's copy
+    // (takeSelectionReferences); a parser made by the word level
+    // has no tiles to paint and needs none.
     if (levelParser && levelParser != this) {
         // The live parser already holds the catalogue and the position; a copy
         // has nothing to add, and resetting the selected address here would

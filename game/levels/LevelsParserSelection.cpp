@@ -163,6 +163,8 @@ void LevelsParser::SetWorldLevels(int packIndex, int worldIndex) {
     wn::SceneObject* content = first ? first->child(0) : nullptr;
     const wn::Resources* res = context().resources;
     if (!content || !res) return;
+    // Won levels' tiles take this picture; a selection screen without it is miswired.
+    if (!completLevelImage) wn::log::error("Add Image referance in editor");
     clearChildren(*content);
     wn::SceneObject* title = res->instantiate(titleTemplate, *content);
     if (!title) return;

@@ -97,11 +97,14 @@ TEST_F(LevelsParserTest, LevelNumbersCountAcrossWorldsAndPacks) {
             << c.pack << "," << c.world << "," << c.level;
 }
 
-TEST_F(LevelsParserTest, MissingImageReferenceIsReported) {
+// The won-level picture matters only where tiles are painted: a parser that a
+// word level brings (started from a room, with no selection screen before it)
+// has none and must not log an error for it.
+TEST_F(LevelsParserTest, AParserWithoutTilesNeedsNoTilePicture) {
     {
         wn::log::Capture cap;
         loadScene("A", /*withImage=*/false);
-        EXPECT_TRUE(cap.contains("Add Image referance in editor"));
+        EXPECT_FALSE(cap.contains("Add Image referance in editor"));
     }
     {
         scenes = std::make_unique<wn::SceneManager>(ctx);
