@@ -9,6 +9,8 @@
 // argument, missing file); 3 the watchdog fired.
 #include "engine/math/Math.h"
 
+#include <SDL2/SDL_keycode.h>
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -47,6 +49,13 @@ class ScriptRunner {
     Vec2 referenceToScreen(Vec2 ref) const;
     void tapScreen(Vec2 screen);
     void dragScreen(const std::vector<Vec2>& points, int framesPerSegment = 6);
+    // Presses at the first point, moves to each next one a frame at a time, and
+    // lifts at the last unless `lift` is false (screen pixels, y up).
+    void traceScreen(const std::vector<Vec2>& points, bool lift = true);
+    // The key a script names (see `key` above); SDLK_UNKNOWN when there is none.
+    static SDL_Keycode keyNamed(const std::string& name);
+    // Presses and lifts a key through Engine::handleEvent, a frame after each.
+    void pressKey(SDL_Keycode key);
     SceneObject* findObject(const std::string& path) const;
     // Screen position (pixels, y up) of an object's centre, if it has a rectangle or a position on screen.
     bool objectScreenCenter(SceneObject& obj, Vec2& out) const;
