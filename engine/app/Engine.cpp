@@ -286,7 +286,7 @@ void Engine::handleEvent(SDL_Event& ev) {
     // Window coordinates may differ from drawable pixels on high-density screens.
     int w = renderer_->width(), h = renderer_->height();
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) {
         ev.button.x = ww ? ev.button.x * w / ww : ev.button.x;
         ev.button.y = wh ? ev.button.y * h / wh : ev.button.y;

@@ -121,9 +121,13 @@ class Engine {
     // a quit leaves behind).
     std::function<void()> beforeClose;
 
+    // Takes one SDL event as the window's loop does each frame (window
+    // changes, F11, then the input queue). Scripts hand their built key
+    // events here, headless too, so a scripted key goes the player's way.
+    void handleEvent(SDL_Event& ev);
+
   private:
     void render();
-    void handleEvent(SDL_Event& ev);
     void toggleFullscreen();
     void restoreWindowGeometry(int& x, int& y, int& w, int& h) const;
     void saveWindowGeometry();

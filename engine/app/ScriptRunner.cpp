@@ -10,6 +10,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL_timer.h>
+
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -107,16 +112,69 @@ void ScriptRunner::tapScreen(Vec2 p) {
 
 void ScriptRunner::dragScreen(const std::vector<Vec2>& pts, int perSegment) {
     if (pts.empty()) return;
+    std::vector<Vec2> steps{pts[0]};
+    for (size_t i = 1; i < pts.size(); ++i)
+        for (int k = 1; k <= perSegment; ++k)
+            steps.push_back(Vec2::lerp(pts[i - 1], pts[i], float(k) / float(perSegment)));
+    traceScreen(steps);
+}
+
+void ScriptRunner::traceScreen(const std::vector<Vec2>& pts, bool lift) {
+    if (pts.empty()) return;
     Input& in = engine_.input();
     in.pointerMoveTo(pts[0]);
     in.pointerDownAt(pts[0]);
     engine_.step(kFrame);
-    for (size_t i = 1; i < pts.size(); ++i)
-        for (int k = 1; k <= perSegment; ++k) {
-            in.pointerMoveTo(Vec2::lerp(pts[i - 1], pts[i], float(k) / float(perSegment)));
-            engine_.step(kFrame);
-        }
+    for (size_t i = 1; i < pts.size(); ++i) {
+        in.pointerMoveTo(pts[i]);
+        engine_.step(kFrame);
+    }
+    if (!lift) return;
     in.pointerUpAt(pts.back());
+    engine_.step(kFrame);
+}
+
+SDL_Keycode ScriptRunner::keyNamed(const std::string& name) {
+    std::string lower;
+    for (char c : name)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    // Our own words for the keys scripts use most; SDL knows the rest by its
+    // names ("Left", "Keypad Enter", "F5"), in any case.
+    static const std::pair<const char*, SDL_Keycode> ours[] = {
+        {"escape", SDLK_ESCAPE}, {"back", SDLK_AC_BACK}, {"return", SDLK_RETURN},
+        {"enter", SDLK_RETURN},  {"space", SDLK_SPACE},  {"backspace", SDLK_BACKSPACE},
+        {"tab", SDLK_TAB},       {"f11", SDLK_F11},
+    };
+    for (const auto& [word, key] : ours)
+        if (lower == word) return key;
+    if (lower.size() == 1 && (std::isalnum(static_cast<unsigned char>(lower[0])) != 0))
+        return SDL_Keycode(lower[0]);
+    return lower.empty() ? SDLK_UNKNOWN : SDL_GetKeyFromName(name.c_str());
+}
+
+void ScriptRunner::pressKey(SDL_Keycode key) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.timestamp = SDL_GetTicks();
+    ev.key.state = SDL_PRESSED;
+    ev.key.repeat = 0;
+    ev.key.keysym.sym = key;
+    ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    engine_.handleEvent(ev);
+    // With text input on, as the window has it, a key that types a character
+    // sends that character right after its press.
+    if (key >= SDLK_SPACE && key < SDLK_DELETE) {
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        text.text.timestamp = ev.key.timestamp;
+        text.text.text[0] = char(key);
+        engine_.handleEvent(text);
+    }
+    engine_.step(kFrame);
+    ev.type = SDL_KEYUP;
+    ev.key.timestamp = SDL_GetTicks();
+    ev.key.state = SDL_RELEASED;
+    engine_.handleEvent(ev);
     engine_.step(kFrame);
 }
 
@@ -310,6 +368,17 @@ ScriptRunner::Status ScriptRunner::runBuiltIn(const Line& line, std::string& msg
         tapScreen(p);
         return Status::Ok;
     }
+    if (cmd == "key") {
+        if (!need(1)) return Status::ScriptError;
+        const std::string name = restOf(line.text, 1);
+        SDL_Keycode key = keyNamed(name);
+        if (key == SDLK_UNKNOWN) {
+            msg = "no key is named \"" + name + "\"";
+            return Status::ScriptError;
+        }
+        pressKey(key);
+        return Status::Ok;
+    }
     if (cmd == "set-pref") {
         if (!need(3)) return Status::ScriptError;
         std::string value = restOf(line.text, 3);
@@ -469,11 +538,16 @@ int ScriptRunner::runText(const std::string& text, const std::string& name, doub
         t = t.substr(first);
         lines.push_back(parseLine(number, t));
     }
-    static const char* builtIns[] = {
-        "scene",           "wait",         "wait-real",    "frames",   "tap",         "drag",
-        "tap-object",      "tap-text",     "expect-text",  "set-pref", "expect-pref", "expect-active",
-        "expect-inactive", "expect-state", "expect-scene", "shot",     "log",         "quit",
-        "restart"};
+    static const char* builtIns[] = {"scene",         "wait",
+                                     "wait-real",     "frames",
+                                     "tap",           "drag",
+                                     "tap-object",    "tap-text",
+                                     "expect-text",   "key",
+                                     "set-pref",      "expect-pref",
+                                     "expect-active", "expect-inactive",
+                                     "expect-state",  "expect-scene",
+                                     "shot",          "log",
+                                     "quit",          "restart"};
     for (const Line& l : lines) {
         bool ok = commands_.count(l.args[0]) > 0;
         for (const char* b : builtIns)

@@ -7,7 +7,59 @@
 // Exit status: 0 every expectation held; 1 the first failed expectation (the
 // line and what was found are printed); 2 a script error (unknown command, bad
 // argument, missing file); 3 the watchdog fired.
+//
+// The runner's own commands (PATH is an object path such as
+// "Canvas/PopUps/PausePopup", searched in the active scene, then the
+// persistent one):
+//   scene NAME             loads scene NAME and runs two frames
+//   wait S                 runs frames until S game seconds have passed
+//   wait-real S            runs frames until S real seconds have passed
+//   frames N               runs N frames
+//   tap X Y                presses and lifts the pointer at a reference point
+//   drag X1 Y1 X2 Y2 ...   presses at the first point, moves in straight lines
+//                          through the others, lifts at the last
+//   tap-object PATH        taps the centre of an active object
+//   tap-text LABEL         taps the one visible, interactable button showing
+//                          LABEL (any case); fails when something covers it
+//   expect-text TEXT       expects some visible text to show TEXT
+//   key NAME               presses and lifts a key through the window's keyboard
+//                          path: escape, back (both the game's back key), return
+//                          or enter, space, backspace, tab, a-z, 0-9, f11, or any
+//                          name SDL knows ("Left", "Keypad Enter"); a key that
+//                          types a character types it, as with text input on
+//   set-pref KEY int|float|string VALUE   stores a preference
+//   expect-pref KEY VALUE  expects a stored value ("<absent>" when missing)
+//   expect-active PATH     expects the object active in the hierarchy
+//   expect-inactive PATH   expects it inactive or missing
+//   expect-state PATH STATE   expects the object's animator in STATE
+//   expect-scene NAME      expects NAME to be the active scene
+//   shot FILE              draws the frame again and writes it as PNG
+//   log TEXT               prints TEXT
+//   quit                   ends the script with status 0
+//   restart                closes the game as a player's quit does (the store
+//                          committed) and starts it again on the same data folder;
+//                          the script goes on after this line (wordnest --script
+//                          and the explorer do the restarting, see runText)
+//
+// The game adds its own (registerGameScriptCommands in game/scenes/GameScenes.cpp,
+// from game/scenes/*ScriptCommands.cpp):
+//   spell WORD             drags across the circle's letters that spell WORD,
+//                          letter centre to letter centre, never over another letter
+//   solve                  spells every target word of the level not found yet
+//   hold WORD              as spell, but keeps the finger down at the last letter
+//   release                lifts the finger where it is
+//   story-step             does the next thing the renovation location offers
+//                          (next line, the offered task and its drag, a variant)
+//   story-drop             as story-step on a task, back as soon as the picture drops
+//   story-variant N        picks variant N (1 to 3) for later story-steps
+//   story-finish           story-steps until the location's story has ended
+//   ads-ready WHAT [NAME]  runs frames until the ad layer has WHAT ready
+//                          (switches, interstitial, rewarded, placement NAME,
+//                          house, banner); fails after 15 real seconds
+//   date YYYY-MM-DD        plays as if today were that local date
 #include "engine/math/Math.h"
+
+#include <SDL2/SDL_keycode.h>
 
 #include <chrono>
 #include <functional>
@@ -59,6 +111,13 @@ class ScriptRunner {
     Vec2 referenceToScreen(Vec2 ref) const;
     void tapScreen(Vec2 screen);
     void dragScreen(const std::vector<Vec2>& points, int framesPerSegment = 6);
+    // Presses at the first point, moves to each next one a frame at a time, and
+    // lifts at the last unless `lift` is false (screen pixels, y up).
+    void traceScreen(const std::vector<Vec2>& points, bool lift = true);
+    // The key a script names (see `key` above); SDLK_UNKNOWN when there is none.
+    static SDL_Keycode keyNamed(const std::string& name);
+    // Presses and lifts a key through Engine::handleEvent, a frame after each.
+    void pressKey(SDL_Keycode key);
     SceneObject* findObject(const std::string& path) const;
     // Screen position (pixels, y up) of an object's centre, if it has a rectangle or a position on screen.
     bool objectScreenCenter(SceneObject& obj, Vec2& out) const;

@@ -1,5 +1,6 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
@@ -16,6 +17,34 @@
 using namespace wn;
 
 namespace {
+
+// What the game saw of the keyboard, frame by frame, for one watched key.
+struct KeysSeen {
+    SDL_Keycode watch = SDLK_UNKNOWN;
+    int pressed = 0, released = 0, heldFrames = 0, backPresses = 0;
+    uint64_t pressedFrame = 0, releasedFrame = 0;
+    std::string text;
+};
+
+class KeyWatcher : public Component {
+  public:
+    KeysSeen* seen = nullptr;
+    void update() override {
+        const Input& in = *context().input;
+        const uint64_t frame = context().time.frameCount;
+        if (in.keyPressedThisFrame(seen->watch)) {
+            ++seen->pressed;
+            seen->pressedFrame = frame;
+        }
+        if (in.keyReleasedThisFrame(seen->watch)) {
+            ++seen->released;
+            seen->releasedFrame = frame;
+        }
+        if (in.keyHeld(seen->watch)) ++seen->heldFrames;
+        if (in.backPressedThisFrame()) ++seen->backPresses;
+        seen->text += in.textThisFrame();
+    }
+};
 
 struct Runner : ::testing::Test {
     Engine engine{[] {
@@ -156,6 +185,59 @@ TEST_F(Runner, ButtonsAreTappedAndTextsFoundByWhatTheyShow) {
         EXPECT_NE(err.str().find(c.says), std::string::npos) << c.script << "\n" << err.str();
         EXPECT_EQ(tapped.empty() ? std::string() : tapped.front(), c.tapped) << c.script;
     }
+}
+
+TEST_F(Runner, KeysArriveThroughTheWindowsKeyboardPath) {
+    KeysSeen seen;
+    engine.scenes().registerScene(
+        "Keys", [&seen](Scene& s) { s.createObject("Watcher").addComponent<KeyWatcher>().seen = &seen; });
+    ASSERT_TRUE(engine.scenes().loadSceneNow("Keys"));
+    engine.step(1.0 / 60);
+    struct Case {
+        const char* script;
+        SDL_Keycode key;
+        bool back;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"key escape", SDLK_ESCAPE, true, ""},
+        {"key back", SDLK_AC_BACK, true, ""},
+        {"key Return", SDLK_RETURN, false, ""},
+        {"key enter", SDLK_RETURN, false, ""},
+        {"key space", SDLK_SPACE, false, " "},
+        {"key backspace", SDLK_BACKSPACE, false, ""},
+        {"key tab", SDLK_TAB, false, ""},
+        {"key A", SDLK_a, false, "a"},
+        {"key 7", SDLK_7, false, "7"},
+        {"key Left", SDLK_LEFT, false, ""},
+        {"key Keypad Enter", SDLK_KP_ENTER, false, ""},
+    };
+    for (const Case& c : cases) {
+        seen = KeysSeen{};
+        seen.watch = c.key;
+        err.str("");
+        EXPECT_EQ(run(c.script), 0) << c.script << "\n" << err.str();
+        // Down one frame, up the next, and nothing left held.
+        EXPECT_EQ(seen.pressed, 1) << c.script;
+        EXPECT_EQ(seen.released, 1) << c.script;
+        EXPECT_EQ(seen.releasedFrame, seen.pressedFrame + 1) << c.script;
+        EXPECT_EQ(seen.heldFrames, 1) << c.script;
+        EXPECT_FALSE(engine.input().keyHeld(c.key)) << c.script;
+        EXPECT_EQ(seen.backPresses, c.back ? 1 : 0) << c.script;
+        EXPECT_EQ(seen.text, c.typed) << c.script;
+    }
+
+    // F11 belongs to the window (fullscreen), as it does for a player.
+    seen = KeysSeen{};
+    seen.watch = SDLK_F11;
+    EXPECT_EQ(run("key f11"), 0);
+    EXPECT_EQ(seen.pressed, 0);
+
+    err.str("");
+    EXPECT_EQ(run("key blorp"), 2);
+    EXPECT_NE(err.str().find("no key is named \"blorp\""), std::string::npos) << err.str();
+    EXPECT_EQ(run("key"), 2);
+    EXPECT_NE(err.str().find("key needs 1 argument"), std::string::npos) << err.str();
 }
 
 TEST_F(Runner, SceneLoadsAndWaitsUseGameTime) {
