@@ -26,6 +26,8 @@ const char* kExploreUsage =
     "  --date YYYY-MM-DD  start on this local date\n"
     "  --setting K=V      as the game has, repeatable\n"
     "  --window WxH       the screen's size in pixels (default 540x960)\n"
+    "  --ignore RULE      do not stop on RULE (\"a way forward\", \"paid once\", \"kept\",\n"
+    "                     \"no error\", \"sound state\"), repeatable\n"
     "  --echo             print the steps as well as logging them\n"
     "Exit status: 0 every rule held, 1 a rule broke, 2 the run could not start.\n";
 
@@ -100,6 +102,9 @@ int runExploreCommand(const std::vector<std::string>& args) {
                 return usage("--window needs a size like 540x960");
             o.width = int(w);
             o.height = int(h);
+        } else if (a == "--ignore") {
+            if (!value()) return usage("--ignore needs a rule's name");
+            o.ignored.push_back(v);
         } else if (a == "--echo") {
             o.echo = true;
         } else

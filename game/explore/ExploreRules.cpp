@@ -26,11 +26,10 @@ RuleBreak paidBreak(const std::string& message) {
 } // namespace
 
 std::optional<RuleBreak> InvariantChecker::check(const StepFacts& f) {
-    if (auto r = noError(f)) return r;
-    if (auto r = kept(f)) return r;
-    if (auto r = paidOnce(f)) return r;
-    if (auto r = soundState(f)) return r;
-    if (auto r = wayForward(f)) return r;
+    // Every rule runs (paid once keeps its accounts even when ignored); the first break counts.
+    std::optional<RuleBreak> found[] = {noError(f), kept(f), paidOnce(f), soundState(f), wayForward(f)};
+    for (auto& r : found)
+        if (r && std::find(ignored_.begin(), ignored_.end(), r->rule) == ignored_.end()) return r;
     return std::nullopt;
 }
 

@@ -77,6 +77,9 @@ class InvariantChecker {
 
     explicit InvariantChecker(const Economy& economy) : economy_(economy) {}
 
+    // Leaves a rule unchecked (a known fault still open).
+    void ignore(const std::string& rule) { ignored_.push_back(rule); }
+
     // The first rule the step breaks, if any; events that are not paid yet
     // carry over to the next steps.
     std::optional<RuleBreak> check(const StepFacts& facts);
@@ -90,6 +93,7 @@ class InvariantChecker {
 
   private:
     Economy economy_;
+    std::vector<std::string> ignored_;
     // Happened and not paid yet (a level's reward is paid on its popup, a step or more later).
     int levelRewardsDue_ = 0, levelKeysDue_ = 0, locationsDue_ = 0, tasksDue_ = 0, dailyDue_ = 0;
     int dailyDay_ = 0, jarDue_ = 0;

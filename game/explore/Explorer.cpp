@@ -16,6 +16,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/shell/ContentFolder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -309,6 +310,8 @@ int Explorer::run() {
         return 2;
     }
     InvariantChecker checker(Economy::current());
+    for (const std::string& rule : o_.ignored)
+        checker.ignore(rule);
     // The start point: its lines set the scene, unchecked (they write the store by hand).
     std::vector<std::string> begin = replay.begin;
     for (const std::filesystem::path& file : o_.begin) {

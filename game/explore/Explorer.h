@@ -30,6 +30,7 @@ struct ExploreOptions {
     std::optional<wn::LocalDateTime> date;
     std::vector<std::pair<std::string, std::string>> settings;
     int width = 540, height = 960;
+    std::vector<std::string> ignored; // rules not checked (a known fault still open)
     bool echo = false; // the step lines to standard output as well
 };
 

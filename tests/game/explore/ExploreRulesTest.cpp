@@ -228,3 +228,15 @@ TEST(ExploreRules, AStuckScreenSaysWhatWasOnIt) {
 }
 
 } // namespace
+
+// An ignored rule lets the run go on to the next rule the step breaks.
+TEST(ExploreRules, AnIgnoredRuleGivesWayToTheNext) {
+    InvariantChecker checker{Economy{}};
+    checker.ignore(InvariantChecker::kSoundState);
+    StepFacts f = changes({{C::Hints, 25, 3}});
+    f.soundStoredOff = f.musicStoredOff = true;
+    f.audibleSounds = 2;
+    std::optional<RuleBreak> broken = checker.check(f);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->rule, InvariantChecker::kPaidOnce);
+}
