@@ -47,6 +47,7 @@ struct RecordedStep {
 
 struct Replay {
     std::optional<uint64_t> seed;
+    std::vector<std::string> ignored;
     std::vector<std::string> begin;
     std::vector<RecordedStep> steps;
 };
@@ -71,6 +72,10 @@ bool readReplay(const std::filesystem::path& file, Replay& replay, std::string& 
         // The run's seed, so the game's own randomness replays too.
         if (t.rfind("# explore seed ", 0) == 0 && !replay.seed) {
             replay.seed = std::strtoull(t.c_str() + 15, nullptr, 10);
+            continue;
+        }
+        if (t.rfind("# explore ignore ", 0) == 0) {
+            replay.ignored.push_back(t.substr(17));
             continue;
         }
         if (t[0] == '#') continue;
@@ -127,6 +132,7 @@ class Explorer {
     int audible_ = 0;
     wn::LocalDateTime date_;
     uint64_t seed_ = 1;
+    bool reset_ = false;
 };
 
 bool Explorer::open(std::string& why) {
@@ -170,6 +176,8 @@ bool Explorer::open(std::string& why) {
             << "#   wordnest explore --replay THIS_FILE   (checks the rules after every step)\n"
             << "#   wordnest --headless --seed " << seed_ << " --script THIS_FILE   (just plays it)\n"
             << "# on a fresh data folder.\n";
+    for (const std::string& rule : o_.ignored)
+        replay_ << "# explore ignore " << rule << "\n";
     if (o_.date) replay_ << "date " << dateText(*o_.date) << "\n";
     replay_.flush();
     sink_ = wn::log::addSink([this](wn::LogLevel level, std::string_view line) {
@@ -193,6 +201,8 @@ void Explorer::bind() {
     for (WalletCounter c : kCounters) {
         lastBalance_[c] = wallet.balance(c);
         watches_.push_back(e.prefs().watch(Wallet::keyOf(c), [this, c, &e] {
+            // A balance key deleted is the whole store reset (its keys go together).
+            if (!e.prefs().hasKey(Wallet::keyOf(c))) reset_ = true;
             int now = Wallet(e.prefs()).balance(c);
             changes_.push_back({c, lastBalance_[c], now});
             lastBalance_[c] = now;
@@ -259,6 +269,8 @@ std::optional<RuleBreak> Explorer::finishStep(StepFacts& f) {
     wn::Engine& e = game_->engine();
     f.changes = std::move(changes_);
     changes_.clear();
+    f.reset = f.reset || reset_;
+    reset_ = false;
     {
         std::lock_guard lock(errorsMutex_);
         f.errors.insert(f.errors.end(), errors_.begin(), errors_.end());
@@ -312,8 +324,11 @@ int Explorer::run() {
     InvariantChecker checker(Economy::current());
     for (const std::string& rule : o_.ignored)
         checker.ignore(rule);
+    for (const std::string& rule : replay.ignored)
+        checker.ignore(rule);
     // The start point: its lines set the scene, unchecked (they write the store by hand).
     std::vector<std::string> begin = replay.begin;
+    std::vector<RecordedStep> prelude;
     for (const std::filesystem::path& file : o_.begin) {
         Replay b;
         if (!readReplay(file, b, why)) {
@@ -321,6 +336,8 @@ int Explorer::run() {
             return 2;
         }
         begin.insert(begin.end(), b.begin.begin(), b.begin.end());
+        // A start point's own "# step" lines are checked steps, the first of the run.
+        prelude.insert(prelude.end(), b.steps.begin(), b.steps.end());
     }
     {
         StepFacts ignored;
@@ -336,10 +353,10 @@ int Explorer::run() {
 
     std::mt19937_64 random(seed_);
     const auto deadline = Clock::now() + std::chrono::duration<double>(o_.minutes * 60);
-    const int steps = o_.replay ? int(replay.steps.size()) : o_.steps;
+    const int steps = o_.replay ? int(replay.steps.size()) : o_.steps + int(prelude.size());
     int done = 0;
     for (int n = 1;; ++n) {
-        if (o_.replay ? n > steps : (o_.minutes > 0 ? Clock::now() > deadline : n > steps)) break;
+        if (o_.replay || o_.minutes <= 0 ? n > steps : Clock::now() > deadline) break;
         done = n;
         wn::Engine& e = game_->engine();
         StepFacts f;
@@ -349,9 +366,11 @@ int Explorer::run() {
         audible_ = 0;
         runner_->armDeadline(kStepTimeout);
         std::vector<std::string> lines;
-        if (o_.replay) {
-            f.action = replay.steps[size_t(n - 1)].description;
-            lines = replay.steps[size_t(n - 1)].lines;
+        const bool recorded = o_.replay || size_t(n) <= prelude.size();
+        if (recorded) {
+            const RecordedStep& r = o_.replay ? replay.steps[size_t(n - 1)] : prelude[size_t(n - 1)];
+            f.action = r.description;
+            lines = r.lines;
         } else {
             explore::Action a = explore::chooseAction(game_->engine(), random, date_);
             f.action = a.description;
@@ -363,7 +382,7 @@ int Explorer::run() {
             if (!runLine(l, f)) return 2;
         }
         if (f.screen.empty()) look(f);
-        if (!o_.replay) {
+        if (!recorded) {
             // Nothing to tap: look again every quarter second, as long as the rule allows.
             double blocked = 0;
             while (f.screen.back().controls == 0) {

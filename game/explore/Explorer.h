@@ -31,7 +31,7 @@ struct ExploreOptions {
     std::vector<std::pair<std::string, std::string>> settings;
     int width = 540, height = 960;
     std::vector<std::string> ignored; // rules not checked (a known fault still open)
-    bool echo = false; // the step lines to standard output as well
+    bool echo = false;                // the step lines to standard output as well
 };
 
 // Runs the explorer; 0 when every step kept every rule, 1 at the first broken

@@ -160,6 +160,10 @@ void LevelEnd::ContinuePLaying() {
 }
 
 Routine LevelEnd::leave(std::string scene, double delay, bool closePopupFirst) {
+    // A level opened with no room or map remembered (a store from before the
+    // rooms, a level started on its own) goes home to the menu rather than
+    // leaving the player under the leaving cover.
+    if (scene.empty()) scene = homeFallbackScene;
     co_await waitSeconds(delay);
     if (closePopupFirst && levelFinishedPopup) {
         if (MenuManager::Instance)

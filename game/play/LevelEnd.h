@@ -60,6 +60,7 @@ class LevelEnd : public wn::Component {
     wn::Routine levelWon();
     // Routines 2 and 3: leave for `scene` after `delay` under the loading cover.
     wn::Routine leave(std::string scene, double delay, bool closePopupFirst);
+    static constexpr const char* homeFallbackScene = "Menu";
     wn::Routine goHome();
     // Moves the selected address past the level the player has just won.
     void selectNextLevel();

@@ -88,8 +88,10 @@ void LevelEndTutorials::CheckForTutorials() {
         setActive(tutBox, true);
         setActive(TutArrows[size_t(row.arrow - 1)], true);
         g->i = row.i;
-        // The hint tutorial asks for a hint, so it makes sure there are some.
-        if (row.key == "Tut2Shown") Wallet(prefs).set(WalletCounter::Hints, tutorialHints);
+        // The hint tutorial asks for a hint, so it makes sure there are some; it
+        // tops up, never takes away hints the player bought.
+        if (row.key == "Tut2Shown" && Wallet(prefs).hints() < tutorialHints)
+            Wallet(prefs).set(WalletCounter::Hints, tutorialHints);
     }
     if (LevelsParser::isSecondaryGame(prefs)) setActive(g->ExtraWords, true);
 }

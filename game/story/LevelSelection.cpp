@@ -100,6 +100,10 @@ void LevelSelection::UnlockLocationbyCoin() {
         return;
     }
     if (id != 4 && id != 5) return;
+    // A location is bought once: a second tap on the closing popup finds it open already.
+    const std::string_view key =
+        id == 4 ? SharedPreferences::Location4unlocked : SharedPreferences::Location5unlocked;
+    if (Keys::isFlagSet(*context().prefs, key, FlagMarker::True)) return;
     if (!wallet.trySpend(WalletCounter::Coins, Economy::current().locationPrice)) return;
     context().prefs->setString(id == 4 ? SharedPreferences::Location4unlocked
                                        : SharedPreferences::Location5unlocked,

@@ -396,6 +396,23 @@ TEST_F(AidsFixture, UsingAnAidClosesItsTutorialOverlay) {
     }
 }
 
+// The hint tutorial makes sure there are hints to try; it tops an empty stock
+// up to 3 and leaves a bought stock alone.
+TEST_F(AidsFixture, TheHintTutorialNeverTakesBoughtHintsAway) {
+    const std::pair<int, int> cases[] = {{0, 3}, {2, 3}, {3, 3}, {25, 25}};
+    for (auto [owned, after] : cases) {
+        SCOPED_TRACE(owned);
+        prefs().setInt("word_match_level", 4);
+        prefs().setString("Tut1Shown", "true");
+        prefs().setString("Tut2Shown", "");
+        prefs().setInt("HintsCount", owned);
+        open(0);
+        wait(1.1);
+        ASSERT_TRUE(find("Canvas/TutBlack")->activeSelf());
+        EXPECT_EQ(prefs().getInt("HintsCount"), after);
+    }
+}
+
 TEST_F(AidsFixture, HintOnABonusLevelUsesBothColumnsAndSkipsSolvedWords) {
     // Two target words only, yet a bonus level lays them out in two columns.
     GameplayManager& gm = openWithAids(3);
