@@ -27,11 +27,21 @@ void Story_at_start::next() {
 }
 
 void Story_at_start::Kiayar() {
-    if (next_story) next_story->setActive(true);
+    // After the last page the story is over: its backdrop goes with it, or it
+    // would cover the menu it leads to.
+    if (!next_story || next_story == main_menu) {
+        endStory();
+        return;
+    }
+    next_story->setActive(true);
     if (wn::SceneObject* page = object().parent()) page->setActive(false);
 }
 
 void Story_at_start::skip_story() {
+    endStory();
+}
+
+void Story_at_start::endStory() {
     // This page's timers would otherwise go on and bring the menu back later.
     cancelInvoke();
     wn::SceneObject* page = object().parent();

@@ -30,4 +30,6 @@ class Story_at_start : public wn::Component {
 
   private:
     void playEnd();
+    // Closes the whole story on the main menu.
+    void endStory();
 };

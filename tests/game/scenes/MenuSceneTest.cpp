@@ -4,6 +4,7 @@
 #include "game/scenes/MenuScene.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Engine.h"
+#include "engine/app/ScriptUiQuery.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
@@ -65,6 +66,13 @@ struct MenuFixture : wn::test::HeadlessEngineTest {
     bool shown(const std::string& path) {
         wn::SceneObject* o = at(path);
         return o && o->activeInHierarchy();
+    }
+    // What a player needs of a button: seen, and the first thing a finger at it touches.
+    bool tappable(const std::string& path) {
+        wn::SceneObject* o = at(path);
+        wn::ScriptUiQuery q(engine.scenes(), engine.ui(),
+                            {float(engine.context().screenWidth), float(engine.context().screenHeight)});
+        return o && q.tappable(*o);
     }
     void tap(const std::string& path) {
         wn::SceneObject* o = at(path);
@@ -177,16 +185,25 @@ TEST_F(MenuFixture, NextTwiceMovesOnceAndSkipEndsOnTheMainMenu) {
     EXPECT_TRUE(shown("Canvas/MainMenu"));
 }
 
-TEST_F(MenuFixture, TheLastPageEndsOnTheMainMenu) {
-    open();
-    tap(std::string(kPopups) + "PrivacyPopup/AnimationHolder/AcceptButton");
-    for (int n = 1; n <= 5; ++n) {
-        seconds(0.7);
-        tap(page(n) + "/Story/NextButton");
-        seconds(2.1);
+// Read to its end, by Next on every page or by letting the pages play by
+// themselves, the story leaves a main menu the player can use.
+TEST_F(MenuFixture, TheLastPageEndsOnAUsableMainMenu) {
+    for (bool tapNext : {true, false}) {
+        SCOPED_TRACE(tapNext ? "Next on every page" : "no taps");
+        prefs().deleteAll();
+        open();
+        tap(std::string(kPopups) + "PrivacyPopup/AnimationHolder/AcceptButton");
+        for (int n = 1; n <= 5; ++n) {
+            if (tapNext) {
+                seconds(0.7);
+                tap(page(n) + "/Story/NextButton");
+                seconds(2.1);
+            } else
+                seconds(Story_at_start::dialogueDelay + Story_at_start::speakingTime + Story_at_start::leavingTime + 0.1);
+        }
+        EXPECT_FALSE(shown("Canvas/StoryAtStart"));
+        EXPECT_TRUE(tappable("Canvas/MainMenu/PlayButton"));
     }
-    EXPECT_FALSE(shown(page(5)));
-    EXPECT_TRUE(shown("Canvas/MainMenu/PlayButton"));
 }
 
 TEST_F(MenuFixture, PrivacyAndFeedbackLinksOpenOnlyWhenTheyAreWebAddresses) {
