@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Keys.h"
+#include "game/core/SoundSwitches.h"
 #include "game/levels/LevelsParser.h"
 #include "game/levels/RunFlags.h"
 #include "game/shell/AudioController.h"
@@ -311,9 +312,10 @@ void LevelSelectManager::ResetBTnClicked() {
     RunFlags::playLastLevel = true;
     RunFlags::backFromGameplay = false;
     RunFlags::playLoadingDepartAtTheBegining = false;
-    // Sound on, both keys written, every source unmuted: the toggle from "off".
-    SoundManager::musicOn = SoundManager::soundOn = 0;
-    SoundManager::ToggleSoundAndMusic(context(), soundOffImageHolder);
+    // Sound on with both keys written, as a first start has it; the players of
+    // sound unmute themselves when they hear of it.
+    SoundSwitches(*prefs).setBoth(true);
+    SoundManager::ShowMarkerState(soundOffImageHolder);
     std::string why;
     if (!context().scenes || !context().scenes->loadScene(0, &why))
         wn::log::error("Can't load scene: " + (why.empty() ? std::string("no scene manager") : why));

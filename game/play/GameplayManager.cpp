@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
+#include "game/core/SoundSwitches.h"
 #include "game/core/Wallet.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/GlobalVariables.h"
@@ -17,7 +18,6 @@
 #include "game/play/TargetWord.h"
 #include "game/shell/AudioController.h"
 #include "game/shell/MenuManager.h"
-#include "game/shell/SoundManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,7 +58,7 @@ void GameplayManager::awake() {
     }
     bonusWordsCollecedOnThisLevel = 0;
     if (AudioController::Instance) AudioController::Instance->PlayBgMusic(SoundsNames::Sound::Rodozirer);
-    if (SoundManager::musicOn == 0) setActive(soundOffImageHolder, true);
+    if (!SoundSwitches(*context().prefs).musicOn()) setActive(soundOffImageHolder, true);
 }
 
 void GameplayManager::start() {

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/SoundSwitches.h"
 
 #include <algorithm>
 
@@ -24,6 +25,12 @@ void AudioController::awake() {
         sFX = SoundsData::load(*context().resources, context().audio, "sfx");
     if (bG.AllSounds.empty() && context().resources)
         bG = SoundsData::load(*context().resources, context().audio, "music");
+    if (context().prefs) {
+        SoundSwitches switches(*context().prefs);
+        soundWatch_ = switches.listen(SoundSwitch::Sound, [this](bool) { followSwitches(); });
+        musicWatch_ = switches.listen(SoundSwitch::Music, [this](bool) { followSwitches(); });
+    }
+    followSwitches();
 }
 
 void AudioController::start() {
@@ -32,6 +39,16 @@ void AudioController::start() {
 
 void AudioController::onDestroy() {
     if (Instance == this) Instance = nullptr;
+    // The sources go with us; a late change of a switch must not reach them.
+    soundWatch_.reset();
+    musicWatch_.reset();
+}
+
+void AudioController::followSwitches() {
+    if (!context().prefs) return;
+    SoundSwitches switches(*context().prefs);
+    if (bgSource) bgSource->setMute(!switches.musicOn());
+    if (sfxSound) sfxSound->setMute(!switches.soundOn());
 }
 
 void AudioController::PlayBgMusic(SoundsNames::Sound name) {
@@ -43,6 +60,8 @@ void AudioController::PlayBgMusic(SoundsNames::Sound name) {
         bgSource->setLoop(entry->loop);
     }
     SetBgMusicLevel(musicLevel);
+    // Sources may have been attached after awake; a sound starts as its switch says.
+    followSwitches();
     if (!bgSource->isPlaying()) bgSource->play();
 }
 
@@ -59,6 +78,7 @@ void AudioController::PlaySfxSound(SoundsNames::Sound name) {
         sfxSound->setLoop(entry->loop);
     }
     sfxSound->setVolume(entry->voulme * float(soundLevel) / 100.0f);
+    followSwitches();
     sfxSound->play();
 }
 

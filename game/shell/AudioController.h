@@ -1,6 +1,11 @@
 #pragma once
 // Plays named music and effects from the two sound tables: one music source,
 // one effects source (a new effect cuts the previous one), levels 0 to 100.
+// The music source is muted while the music switch is off and the effects
+// source while the sound switch is off: the switches are asked when a sound
+// starts and listened to while it plays, so the music goes on silently and is
+// heard again the moment its switch is turned back on.
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
 #include "game/shell/SoundsData.h"
 
@@ -33,5 +38,9 @@ class AudioController : public wn::Component {
     void StopPlaySfx(wn::SceneObject* obj);
 
   private:
+    // Mutes each source whose switch is off, unmutes the others.
+    void followSwitches();
+
     bool duplicate_ = false;
+    wn::PrefWatch soundWatch_, musicWatch_;
 };

@@ -4,10 +4,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/SoundSwitches.h"
+#include "game/shell/AudioController.h"
 
 SoundManager* SoundManager::Instance = nullptr;
-int SoundManager::soundOn = 1;
-int SoundManager::musicOn = 1;
 
 void SoundManager::awake() {
     if (Instance && Instance != this) {
@@ -17,48 +17,53 @@ void SoundManager::awake() {
     }
     Instance = this;
     if (context().scenes) context().scenes->dontDestroyOnLoad(object());
+    SoundSwitches switches(*context().prefs);
+    soundWatch_ = switches.listen(SoundSwitch::Sound, [this](bool) { followSwitches(); });
+    musicWatch_ = switches.listen(SoundSwitch::Music, [this](bool) { followSwitches(); });
+    followSwitches();
 }
 
 void SoundManager::start() {
     if (duplicate_) return;
-    wn::PreferenceStore& p = *context().prefs;
-    if (p.hasKey("SoundOn")) {
-        musicOn = p.getInt("MusicOn");
-        soundOn = p.getInt("SoundOn");
-    } else {
-        soundOn = musicOn = 1;
-        p.setInt("SoundOn", 1);
-        p.setInt("MusicOn", 1);
-        p.save();
-    }
+    SoundSwitches(*context().prefs).storeDefaultsOnFirstStart();
+    // Children added after awake are muted as their switch says, too.
+    followSwitches();
     if (context().platform) context().platform->setKeepAwake(true);
 }
 
 void SoundManager::onDestroy() {
     if (Instance == this) Instance = nullptr;
+    // The children go with us; a late change of a switch must not reach them.
+    soundWatch_.reset();
+    musicWatch_.reset();
 }
 
 static bool hasClip(wn::AudioSource* s) {
     return s && s->clip();
 }
 
+bool SoundManager::switchOn(bool music) const {
+    SoundSwitches switches(*context().prefs);
+    return music ? switches.musicOn() : switches.soundOn();
+}
+
 void SoundManager::Play_ButtonClick() {
-    if (hasClip(buttonClick) && soundOn == 1) buttonClick->play();
+    if (hasClip(buttonClick) && switchOn(false)) buttonClick->play();
 }
 void SoundManager::Play_MenuMusic() {
-    if (hasClip(menuMusic) && musicOn == 1) menuMusic->play();
+    if (hasClip(menuMusic) && switchOn(true)) menuMusic->play();
 }
 void SoundManager::Stop_MenuMusic() {
-    if (hasClip(menuMusic) && musicOn == 1) menuMusic->stop();
+    if (hasClip(menuMusic) && switchOn(true)) menuMusic->stop();
 }
 void SoundManager::Play_GameplayMusic() {
-    if (hasClip(gameplayMusic) && musicOn == 1) gameplayMusic->play();
+    if (hasClip(gameplayMusic) && switchOn(true)) gameplayMusic->play();
 }
 void SoundManager::Stop_GameplayMusic() {
-    if (hasClip(gameplayMusic) && musicOn == 1) FadeOut(gameplayMusic, 0.005f);
+    if (hasClip(gameplayMusic) && switchOn(true)) FadeOut(gameplayMusic, 0.005f);
 }
 void SoundManager::Play_Sound(wn::AudioSource* source) {
-    if (hasClip(source) && soundOn == 1) source->play();
+    if (hasClip(source) && switchOn(false)) source->play();
 }
 
 void SoundManager::FadeOut(wn::AudioSource* source, float step) {
@@ -77,39 +82,24 @@ void SoundManager::FadeOut(wn::AudioSource* source, float step) {
     }(ref, step));
 }
 
-void SoundManager::setMuteAll(bool mute) {
+void SoundManager::followSwitches() {
+    const bool sound = switchOn(false), music = switchOn(true);
     // Every audio source on the manager's child objects (and theirs).
-    for (auto& child : object().children())
+    for (auto& child : object().children()) {
+        if (child->getComponent<AudioController>()) continue;
         for (wn::AudioSource* s : child->getComponentsInChildren<wn::AudioSource>(true))
-            s->setMute(mute);
-}
-
-void SoundManager::MuteAllSounds() {
-    setMuteAll(true);
-}
-void SoundManager::UnmuteAllSounds() {
-    setMuteAll(false);
+            s->setMute(s == menuMusic || s == gameplayMusic ? !music : !sound);
+    }
 }
 
 void SoundManager::ShowMarkerState(wn::SceneObject* marker) {
-    if (marker) marker->setActive(musicOn == 0);
+    if (marker) marker->setActive(!SoundSwitches(*marker->context().prefs).musicOn());
 }
 
 void SoundManager::ToggleSoundAndMusic(wn::EngineContext& ctx, wn::SceneObject* marker) {
-    wn::PreferenceStore& p = *ctx.prefs;
-    if (musicOn == 1) {
-        musicOn = soundOn = 0;
-        p.setInt("MusicOn", 0);
-        p.setInt("SoundOn", 0);
-        p.save();
-        if (marker) marker->setActive(true);
-        if (Instance) Instance->MuteAllSounds();
-    } else {
-        musicOn = soundOn = 1;
-        p.setInt("MusicOn", 1);
-        p.setInt("SoundOn", 1);
-        p.save();
-        if (marker) marker->setActive(false);
-        if (Instance) Instance->UnmuteAllSounds();
-    }
+    // Whoever plays sound hears of the change from the store and mutes or unmutes itself.
+    SoundSwitches switches(*ctx.prefs);
+    const bool turnOn = !switches.musicOn();
+    switches.setBoth(turnOn);
+    if (marker) marker->setActive(!turnOn);
 }

@@ -1,6 +1,9 @@
 #pragma once
-// The persistent sound and music switches ("SoundOn", "MusicOn") and the
-// audio sources on the manager's children, muted and unmuted all at once.
+// The audio sources on the manager's children and the word-game screens'
+// sound button. The sound and music switches themselves live in the store
+// (SoundSwitches); the manager listens to them and keeps its music sources
+// muted while the music is off and every other source while the sound is off.
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
 
 namespace wn {
@@ -10,8 +13,6 @@ class AudioSource;
 class SoundManager : public wn::Component {
   public:
     static SoundManager* Instance;
-    static int soundOn;
-    static int musicOn;
 
     wn::AudioSource* buttonClick = nullptr;
     wn::AudioSource* menuMusic = nullptr;
@@ -34,6 +35,7 @@ class SoundManager : public wn::Component {
     void start() override;
     void onDestroy() override;
 
+    // Each acts only while its switch is on: nothing starts while it is off.
     void Play_ButtonClick();
     void Play_MenuMusic();
     void Stop_MenuMusic();
@@ -42,16 +44,19 @@ class SoundManager : public wn::Component {
     void Play_Sound(wn::AudioSource* source);
     // Lowers the volume by at most `step` a frame; at 0 stops and restores the volume.
     void FadeOut(wn::AudioSource* source, float step);
-    void MuteAllSounds();
-    void UnmuteAllSounds();
 
-    // The sound button of the word-game screens: both switches flip together,
-    // both keys are written and saved, the marker shows when sound is off.
+    // The sound button of the word-game screens: both switches flip together
+    // (off when the music is on), the marker shows when sound is off.
     static void ToggleSoundAndMusic(wn::EngineContext& ctx, wn::SceneObject* offMarker);
     // At screen start: show the marker when music is off.
     static void ShowMarkerState(wn::SceneObject* offMarker);
 
   private:
-    void setMuteAll(bool mute);
+    bool switchOn(bool music) const;
+    // Mutes each source below the manager whose switch is off. An audio
+    // controller below it keeps its own two sources to the switches.
+    void followSwitches();
+
     bool duplicate_ = false;
+    wn::PrefWatch soundWatch_, musicWatch_;
 };

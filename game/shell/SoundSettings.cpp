@@ -1,8 +1,7 @@
 #include "game/shell/SoundSettings.h"
 
-#include "engine/prefs/PreferenceStore.h"
+#include "game/core/SoundSwitches.h"
 #include "game/shell/AudioController.h"
-#include "game/shell/SoundManager.h"
 
 void SoundSettings::start() {
     if (!soundOffMarker) soundOffMarker = object().findDescendant("SoundOnOff");
@@ -11,46 +10,29 @@ void SoundSettings::start() {
 }
 
 void SoundSettings::InitialiseSoundSettings() {
-    wn::PreferenceStore& p = *context().prefs;
-    if (p.hasKey("SoundOn")) {
-        SoundManager::musicOn = p.getInt("MusicOn");
-        SoundManager::soundOn = p.getInt("SoundOn");
-    }
-    if (soundOffMarker) soundOffMarker->setActive(SoundManager::soundOn == 0);
-    if (musicOffMarker) musicOffMarker->setActive(SoundManager::musicOn == 0);
-}
-
-void SoundSettings::writeBoth() {
-    wn::PreferenceStore& p = *context().prefs;
-    p.setInt("SoundOn", SoundManager::soundOn);
-    p.setInt("MusicOn", SoundManager::musicOn);
-    p.save();
+    SoundSwitches switches(*context().prefs);
+    if (soundOffMarker) soundOffMarker->setActive(!switches.soundOn());
+    if (musicOffMarker) musicOffMarker->setActive(!switches.musicOn());
 }
 
 void SoundSettings::SoundOnOff() {
-    if (SoundManager::soundOn == 1) {
-        SoundManager::soundOn = 0;
-        if (soundOffMarker) soundOffMarker->setActive(true);
-    } else {
-        SoundManager::soundOn = 1;
-        if (AudioController::Instance)
-            AudioController::Instance->PlaySfxSound(SoundsNames::Sound::ButtonClick);
-        if (soundOffMarker) soundOffMarker->setActive(false);
-    }
-    writeBoth();
+    SoundSwitches switches(*context().prefs);
+    const bool turnOn = !switches.soundOn();
+    switches.set(SoundSwitch::Sound, turnOn);
+    // The button's own click came while sound was off; a fresh one tells the player it is back.
+    if (turnOn && AudioController::Instance)
+        AudioController::Instance->PlaySfxSound(SoundsNames::Sound::ButtonClick);
+    if (soundOffMarker) soundOffMarker->setActive(!turnOn);
 }
 
 void SoundSettings::MusicOnOff() {
-    if (SoundManager::musicOn == 1) {
-        if (SoundManager::Instance) SoundManager::Instance->Stop_MenuMusic();
-        SoundManager::musicOn = 0;
-        if (musicOffMarker) musicOffMarker->setActive(true);
-    } else {
-        SoundManager::musicOn = 1;
-        if (SoundManager::Instance) SoundManager::Instance->Play_MenuMusic();
-        if (musicOffMarker) musicOffMarker->setActive(false);
-    }
-    writeBoth();
+    // The music players listen to the switch: the screen's own music goes
+    // silent and is heard again from where it has got to when the music comes
+    // back. Starting a piece here would play it over the screen's.
+    SoundSwitches switches(*context().prefs);
+    const bool turnOn = !switches.musicOn();
+    switches.set(SoundSwitch::Music, turnOn);
+    if (musicOffMarker) musicOffMarker->setActive(!turnOn);
 }
 
 void SettingsPopup::SoundOn() {

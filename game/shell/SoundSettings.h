@@ -1,6 +1,7 @@
 #pragma once
-// A settings panel with persisted sound and music switches. "SoundOnOff" and
-// "MusicOnOff" are the panel's "off" markers, shown while a switch is off.
+// A settings panel with the sound and music switches (kept by SoundSwitches;
+// whoever plays sound follows them). "SoundOnOff" and "MusicOnOff" are the
+// panel's "off" markers, shown while a switch is off.
 #include "engine/scene/Component.h"
 
 class SoundSettings : public wn::Component {
@@ -12,9 +13,6 @@ class SoundSettings : public wn::Component {
     void InitialiseSoundSettings();
     void SoundOnOff();
     void MusicOnOff();
-
-  private:
-    void writeBoth();
 };
 
 // Levels of the audio controller for the current run only (not saved).

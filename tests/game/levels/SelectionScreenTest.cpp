@@ -17,7 +17,6 @@
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MainSceneIcons.h"
 #include "game/shell/MenuManager.h"
-#include "game/shell/SoundManager.h"
 #include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -378,7 +377,8 @@ TEST_F(SelectionScreen, ResetAsksFirstThenDeletesEverythingAndReopens) {
     // What a first start reads: the first level, sound on, Play going straight in.
     EXPECT_EQ(LevelsParser::levelParser->lastUnlockedWorld, 0);
     EXPECT_EQ(LevelsParser::levelParser->lastUnlockedLevel, 0);
-    EXPECT_EQ(SoundManager::musicOn, 1);
+    EXPECT_EQ(prefs().getInt("MusicOn", -1), 1);
+    EXPECT_EQ(prefs().getInt("SoundOn", -1), 1);
     EXPECT_FALSE(shown("Canvas/TopBar/SoundButton/SoundOff"));
     EXPECT_TRUE(RunFlags::playLastLevel);
     EXPECT_EQ(text("Canvas/TopBar/Coins/CoinsText"), "0");

@@ -2,6 +2,7 @@
 // ways on, the rate schedule, pause and home, the sound button and the reward.
 #include "PlayFixture.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
@@ -10,7 +11,6 @@
 #include "game/play/LevelEndJar.h"
 #include "game/play/LevelEndPopup.h"
 #include "game/play/LevelEndTutorials.h"
-#include "game/shell/SoundManager.h"
 #include "game/story/CollectionAnimation.h"
 
 #include <array>
@@ -242,7 +242,8 @@ TEST_F(LevelEndFixture, SoundButtonFlipsBothSwitchesAndTheMarker) {
         tap(find("Canvas/TopBar/SoundButton"));
         EXPECT_EQ(prefs().getInt("SoundOn", -1), expected);
         EXPECT_EQ(prefs().getInt("MusicOn", -1), expected);
-        EXPECT_EQ(SoundManager::musicOn, expected);
+        // Off: nothing heard, the button's own click included; on: the level's music again.
+        EXPECT_EQ(engine.audio().audibleCount() > 0, expected == 1);
         EXPECT_EQ(marker->activeSelf(), expected == 0);
     }
 }

@@ -132,8 +132,13 @@ TEST_F(AudioShell, StoredSwitchesAreLoaded) {
     prefs().setInt("MusicOn", 0);
     load("A", [](wn::Scene& s) { buildManager(s); });
     frames(1);
-    EXPECT_EQ(SoundManager::soundOn, 0);
-    EXPECT_EQ(SoundManager::musicOn, 0);
+    EXPECT_EQ(prefs().getInt("SoundOn", -1), 0) << "a later start keeps what the player chose";
+    EXPECT_EQ(prefs().getInt("MusicOn", -1), 0);
+    for (auto* s : SoundManager::Instance->object().getComponentsInChildren<wn::AudioSource>(true))
+        EXPECT_TRUE(s->mute()) << s->object().name();
+    SoundManager::Instance->Play_ButtonClick();
+    SoundManager::Instance->Play_GameplayMusic();
+    EXPECT_EQ(engine.audio().audibleCount(), 0);
 }
 
 TEST_F(AudioShell, ToggleTurnsBothOffTogetherMutesEveryChildAndShowsTheMarker) {
@@ -166,7 +171,7 @@ TEST_F(AudioShell, FadeOutLowersStepByStepThenStopsAndRestoresTheVolume) {
     load("A", [](wn::Scene& s) { buildManager(s); });
     frames(1);
     SoundManager& sm = *SoundManager::Instance;
-    SoundManager::musicOn = 1;
+    ASSERT_EQ(prefs().getInt("MusicOn", -1), 1); // the fade runs only while music is on
     sm.gameplayMusic->setVolume(0.02f);
     sm.Play_GameplayMusic();
     ASSERT_TRUE(sm.gameplayMusic->isPlaying());
