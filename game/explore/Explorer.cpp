@@ -129,7 +129,8 @@ class Explorer {
     std::map<std::string, std::string> closing_, opened_;
     uint64_t framesRun_ = 0, lastFrameCount_ = 0;
     double stepStart_ = 0;
-    int audible_ = 0;
+    int audible_ = 0;           // the most sounds heard at one look while both switches were off
+    bool silentLooked_ = false; // some look of this step found both switches off
     wn::LocalDateTime date_;
     uint64_t seed_ = 1;
     bool reset_ = false;
@@ -215,7 +216,12 @@ void Explorer::look(StepFacts& f) {
     uint64_t fc = e.context().time.frameCount;
     framesRun_ += fc >= lastFrameCount_ ? fc - lastFrameCount_ : fc;
     lastFrameCount_ = fc;
-    audible_ = std::max(audible_, e.audio().audibleCount());
+    // Heard while both switches are stored off: the sound rule's moment.
+    wn::PreferenceStore& p = e.prefs();
+    if (p.hasKey("SoundOn") && p.getInt("SoundOn") == 0 && p.hasKey("MusicOn") && p.getInt("MusicOn") == 0) {
+        silentLooked_ = true;
+        audible_ = std::max(audible_, e.audio().audibleCount());
+    }
     ScreenSample s;
     s.seconds = seconds() - stepStart_;
     s.controls = int(explore::tappableControls(e).size()) + (explore::letterCircleTakesInput(e) ? 1 : 0);
@@ -276,8 +282,7 @@ std::optional<RuleBreak> Explorer::finishStep(StepFacts& f) {
         f.errors.insert(f.errors.end(), errors_.begin(), errors_.end());
         errors_.clear();
     }
-    f.soundStoredOff = e.prefs().hasKey("SoundOn") && e.prefs().getInt("SoundOn") == 0;
-    f.musicStoredOff = e.prefs().hasKey("MusicOn") && e.prefs().getInt("MusicOn") == 0;
+    f.soundStoredOff = f.musicStoredOff = silentLooked_;
     f.audibleSounds = audible_;
     f.onScreen = explore::onScreen(e);
     return std::nullopt;
@@ -364,6 +369,7 @@ int Explorer::run() {
         auto storedBefore = explore::storedValues(e);
         stepStart_ = seconds();
         audible_ = 0;
+        silentLooked_ = false;
         runner_->armDeadline(kStepTimeout);
         std::vector<std::string> lines;
         const bool recorded = o_.replay || size_t(n) <= prelude.size();
