@@ -204,6 +204,10 @@ Action chooseAction(wn::Engine& e, std::mt19937_64& random, const wn::LocalDateT
         break;
     }
     }
+    // A player mostly looks at what the input did before the next one; now and
+    // then the next tap comes at once, into a popup still opening or closing.
+    if (kind != Wait && kind != Restart && kind != NextDay && uniform(0, 1) < 0.65)
+        a.lines.push_back("wait " + seconds(uniform(0.2, 1.5)));
     return a;
 }
 

@@ -18,7 +18,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -89,6 +95,62 @@ std::string dateText(const wn::LocalDateTime& d) {
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
     return buf;
 }
+
+// The file a run leaves when it cannot leave anything else (a hung frame, a
+// sanitizer's report): set once the out folder is known.
+std::string gLastWords;
+std::string gLastWordsFile;
+
+void writeLastWords(const char* rule, const char* message) {
+    if (gLastWordsFile.empty()) return;
+    if (FILE* f = std::fopen(gLastWordsFile.c_str(), "w")) {
+        std::fprintf(f, "rule \"%s\" broken %s: %s\n", rule, gLastWords.c_str(), message);
+        std::fclose(f);
+    }
+}
+
+// Stops a run whose step never returns: a frame stuck in a loop is a fault
+// the step's own deadline (checked between lines) cannot see.
+class StepWatchdog {
+  public:
+    explicit StepWatchdog(double seconds) : seconds_(seconds), thread_([this] { watch(); }) {}
+    ~StepWatchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    void stepBegins() {
+        std::lock_guard lock(mutex_);
+        due_ = Clock::now() +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds_));
+        cv_.notify_all();
+    }
+
+  private:
+    void watch() {
+        std::unique_lock lock(mutex_);
+        while (!done_) {
+            if (due_ == Clock::time_point::max()) {
+                cv_.wait(lock);
+                continue;
+            }
+            Clock::time_point due = due_;
+            if (cv_.wait_until(lock, due, [&] { return done_ || due_ != due; })) continue;
+            std::fprintf(stderr, "explore: the watchdog fired: a step ran over %g s\n", seconds_);
+            writeLastWords(InvariantChecker::kNoError, "the watchdog fired (a step never returned)");
+            std::_Exit(3);
+        }
+    }
+    double seconds_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    Clock::time_point due_ = Clock::time_point::max();
+    std::thread thread_;
+};
 
 class Explorer {
   public:
@@ -359,6 +421,13 @@ int Explorer::run() {
     std::mt19937_64 random(seed_);
     const auto deadline = Clock::now() + std::chrono::duration<double>(o_.minutes * 60);
     const int steps = o_.replay ? int(replay.steps.size()) : o_.steps + int(prelude.size());
+    gLastWordsFile = (o_.out / "failure.txt").string();
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback([] {
+        writeLastWords(InvariantChecker::kNoError, "a sanitizer report (see the run's standard error)");
+    });
+#endif
+    StepWatchdog watchdog(kStepTimeout * 2);
     int done = 0;
     for (int n = 1;; ++n) {
         if (o_.replay || o_.minutes <= 0 ? n > steps : Clock::now() > deadline) break;
@@ -371,6 +440,8 @@ int Explorer::run() {
         audible_ = 0;
         silentLooked_ = false;
         runner_->armDeadline(kStepTimeout);
+        watchdog.stepBegins();
+        gLastWords = "at step " + std::to_string(n);
         std::vector<std::string> lines;
         const bool recorded = o_.replay || size_t(n) <= prelude.size();
         if (recorded) {
