@@ -90,7 +90,7 @@ void LevelEndTutorials::CheckForTutorials() {
         g->i = row.i;
         // The hint tutorial asks for a hint, so it makes sure there are some; it
         // tops up, never takes away hints the player bought.
-        if (row.key == "Tut2Shown" && Wallet(prefs).hints() < tutorialHints)
+        if (row.key == "Tut2Shown" && Wallet(prefs).hints() <= tutorialHints)
             Wallet(prefs).set(WalletCounter::Hints, tutorialHints);
     }
     if (LevelsParser::isSecondaryGame(prefs)) setActive(g->ExtraWords, true);
