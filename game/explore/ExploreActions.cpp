@@ -38,12 +38,6 @@ std::string dragLine(wn::Engine& e, const std::vector<Vec2>& points) {
     return l;
 }
 
-std::string dateText(const wn::LocalDateTime& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buf;
-}
-
 wn::LocalDateTime nextDay(const wn::LocalDateTime& d) {
     using namespace std::chrono;
     sys_days day = year_month_day{year{d.year}, month{unsigned(d.month)}, std::chrono::day{unsigned(d.day)}};
@@ -53,6 +47,12 @@ wn::LocalDateTime nextDay(const wn::LocalDateTime& d) {
 }
 
 } // namespace
+
+std::string dateText(const wn::LocalDateTime& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buf;
+}
 
 Action chooseAction(wn::Engine& e, std::mt19937_64& random, const wn::LocalDateTime& today) {
     auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };

@@ -19,6 +19,9 @@ struct Action {
     std::vector<std::string> lines;
 };
 
+// "YYYY-MM-DD", as the `date` command takes it.
+std::string dateText(const wn::LocalDateTime& day);
+
 // `today` is the date the game sees; a jump to the next day moves it on.
 Action chooseAction(wn::Engine& engine, std::mt19937_64& random, const wn::LocalDateTime& today);
 

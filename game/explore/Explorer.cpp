@@ -90,12 +90,6 @@ bool readReplay(const std::filesystem::path& file, Replay& replay, std::string& 
     return true;
 }
 
-std::string dateText(const wn::LocalDateTime& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buf;
-}
-
 // The file a run leaves when it cannot leave anything else (a hung frame, a
 // sanitizer's report): set once the out folder is known.
 std::string gLastWords;
@@ -241,7 +235,7 @@ bool Explorer::open(std::string& why) {
             << "# on a fresh data folder.\n";
     for (const std::string& rule : o_.ignored)
         replay_ << "# explore ignore " << rule << "\n";
-    if (o_.date) replay_ << "date " << dateText(*o_.date) << "\n";
+    if (o_.date) replay_ << "date " << explore::dateText(*o_.date) << "\n";
     replay_.flush();
     sink_ = wn::log::addSink([this](wn::LogLevel level, std::string_view line) {
         if (level != wn::LogLevel::Error) return;
