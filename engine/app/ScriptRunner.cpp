@@ -432,6 +432,25 @@ ScriptRunner::Status ScriptRunner::runBuiltIn(const Line& line, std::string& msg
         }
         return Status::Ok;
     }
+    if (cmd == "expect-tappable") {
+        if (!need(1)) return Status::ScriptError;
+        std::string path = restOf(line.text, 1);
+        SceneObject* o = findObject(path);
+        ScriptUiQuery query(engine_.scenes(), engine_.ui(),
+                            {float(engine_.context().screenWidth), float(engine_.context().screenHeight)});
+        if (!o || !query.tappable(*o)) {
+            Vec2 c;
+            SceneObject* over =
+                o && objectScreenCenter(*o, c) ? engine_.ui().objectAt(engine_.scenes(), c) : nullptr;
+            msg = !o                        ? path + " does not exist"
+                  : !o->activeInHierarchy() ? path + " is inactive"
+                  : !query.visible(*o)      ? path + " is not visible"
+                  : over                    ? path + " is covered by " + over->path()
+                                            : path + " takes no taps";
+            return Status::Failed;
+        }
+        return Status::Ok;
+    }
     if (cmd == "expect-state") {
         if (!need(2)) return Status::ScriptError;
         std::string state = a.back();
@@ -538,16 +557,27 @@ int ScriptRunner::runText(const std::string& text, const std::string& name, doub
         t = t.substr(first);
         lines.push_back(parseLine(number, t));
     }
-    static const char* builtIns[] = {"scene",         "wait",
-                                     "wait-real",     "frames",
-                                     "tap",           "drag",
-                                     "tap-object",    "tap-text",
-                                     "expect-text",   "key",
-                                     "set-pref",      "expect-pref",
-                                     "expect-active", "expect-inactive",
-                                     "expect-state",  "expect-scene",
-                                     "shot",          "log",
-                                     "quit",          "restart"};
+    static const char* builtIns[] = {"scene",
+                                     "wait",
+                                     "wait-real",
+                                     "frames",
+                                     "tap",
+                                     "drag",
+                                     "tap-object",
+                                     "tap-text",
+                                     "expect-text",
+                                     "key",
+                                     "set-pref",
+                                     "expect-pref",
+                                     "expect-active",
+                                     "expect-inactive",
+                                     "expect-tappable",
+                                     "expect-state",
+                                     "expect-scene",
+                                     "shot",
+                                     "log",
+                                     "quit",
+                                     "restart"};
     for (const Line& l : lines) {
         bool ok = commands_.count(l.args[0]) > 0;
         for (const char* b : builtIns)

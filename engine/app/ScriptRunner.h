@@ -31,6 +31,8 @@
 //   expect-pref KEY VALUE  expects a stored value ("<absent>" when missing)
 //   expect-active PATH     expects the object active in the hierarchy
 //   expect-inactive PATH   expects it inactive or missing
+//   expect-tappable PATH   expects it seen and the first thing a finger at its
+//                          centre touches (what a player needs of a button)
 //   expect-state PATH STATE   expects the object's animator in STATE
 //   expect-scene NAME      expects NAME to be the active scene
 //   shot FILE              draws the frame again and writes it as PNG

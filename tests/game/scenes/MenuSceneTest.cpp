@@ -132,7 +132,7 @@ TEST_F(MenuFixture, FirstStartAsksConsentThenPlaysTheStoryLaterStartsGoStraightT
     open();
     EXPECT_FALSE(shown(std::string(kPopups) + "PrivacyPopup"));
     EXPECT_FALSE(shown("Canvas/StoryAtStart"));
-    EXPECT_TRUE(shown("Canvas/MainMenu/PlayButton"));
+    EXPECT_TRUE(tappable("Canvas/MainMenu/PlayButton"));
 }
 
 TEST_F(MenuFixture, OpeningStoryPagesSpeakAfterThreeSecondsAndMoveOnTenSecondsLater) {
@@ -250,7 +250,7 @@ TEST_F(MenuFixture, FinishedStoriesOpenLocationsAndScrollTheMap) {
         EXPECT_EQ(shown(std::string(kMap) + "Location2/EnterButton"), c.open2);
         EXPECT_EQ(shown(std::string(kMap) + "Location2/LockButton"), !c.open2);
         EXPECT_EQ(shown(std::string(kMap) + "Location3/EnterButton"), c.open3);
-        EXPECT_TRUE(shown(std::string(kMap) + "Location1/EnterButton"));
+        EXPECT_TRUE(tappable(std::string(kMap) + "Location1/EnterButton"));
         float y = menu().ScrollRect->verticalNormalizedPosition();
         EXPECT_NEAR(y, c.scroll < 0 ? 1.0f : c.scroll, 0.002f);
     }
@@ -326,6 +326,7 @@ TEST_F(MenuFixture, SecondaryGameFillsUntilEightWinsThenBouncesOnceAndIntroduces
     open();
     openMap();
     EXPECT_FALSE(map().bounce);
+    // Open, further down the map than the first screen shows.
     EXPECT_TRUE(shown(std::string(kMap) + "SecondaryGame/PlayButton"));
 
     engine.scenes().registerScene("Splash", [](wn::Scene&) {});
@@ -514,7 +515,7 @@ TEST_F(MenuFixture, TheDailyPanelPaysIntoTheMenuCounter) {
     open();
     seconds(0.6);
     ASSERT_TRUE(shown("Canvas/DailyReward"));
-    EXPECT_TRUE(shown("Canvas/DailyReward/Card/Day3/CollectButton"));
+    EXPECT_TRUE(tappable("Canvas/DailyReward/Card/Day3/CollectButton"));
     EXPECT_FALSE(shown("Canvas/DailyReward/Card/Day2/CollectButton"));
     tap("Canvas/DailyReward/Card/Day3/CollectButton");
     EXPECT_EQ(prefs().getInt("CoinsCount"), 100);
