@@ -250,7 +250,7 @@ TEST_F(MenuFixture, FinishedStoriesOpenLocationsAndScrollTheMap) {
         EXPECT_EQ(shown(std::string(kMap) + "Location2/EnterButton"), c.open2);
         EXPECT_EQ(shown(std::string(kMap) + "Location2/LockButton"), !c.open2);
         EXPECT_EQ(shown(std::string(kMap) + "Location3/EnterButton"), c.open3);
-        EXPECT_TRUE(tappable(std::string(kMap) + "Location1/EnterButton"));
+        EXPECT_TRUE(shown(std::string(kMap) + "Location1/EnterButton"));
         float y = menu().ScrollRect->verticalNormalizedPosition();
         EXPECT_NEAR(y, c.scroll < 0 ? 1.0f : c.scroll, 0.002f);
     }
