@@ -164,7 +164,7 @@ class Explorer {
     bool runLine(const std::string& line, StepFacts& facts);
     void look(StepFacts& facts);
     bool restart(StepFacts& facts);
-    std::optional<RuleBreak> finishStep(StepFacts& facts);
+    void finishStep(StepFacts& facts);
     void record(const std::string& description, const std::vector<std::string>& lines);
     void fail(const StepFacts& facts, const RuleBreak& broken);
     void shot(const std::filesystem::path& file);
@@ -327,7 +327,7 @@ bool Explorer::runLine(const std::string& line, StepFacts& f) {
     return true;
 }
 
-std::optional<RuleBreak> Explorer::finishStep(StepFacts& f) {
+void Explorer::finishStep(StepFacts& f) {
     wn::Engine& e = game_->engine();
     f.changes = std::move(changes_);
     changes_.clear();
@@ -341,7 +341,6 @@ std::optional<RuleBreak> Explorer::finishStep(StepFacts& f) {
     f.soundStoredOff = f.musicStoredOff = silentLooked_;
     f.audibleSounds = audible_;
     f.onScreen = explore::onScreen(e);
-    return std::nullopt;
 }
 
 void Explorer::record(const std::string& description, const std::vector<std::string>& lines) {
@@ -451,6 +450,13 @@ int Explorer::run() {
         for (const std::string& l : lines) {
             ran.push_back(l);
             if (!runLine(l, f)) return 2;
+            if (!game_->running()) {
+                // The game did not open again: nothing more can be played.
+                record(std::to_string(n) + ": " + f.action, ran);
+                fail(f,
+                     {InvariantChecker::kNoError, f.errors.empty() ? "the game stopped" : f.errors.front()});
+                return 1;
+            }
         }
         if (f.screen.empty()) look(f);
         if (!recorded) {
