@@ -194,13 +194,14 @@ Action chooseAction(wn::Engine& e, std::mt19937_64& random, const wn::LocalDateT
         break;
     }
     case Restart:
+        // A player's first look is the first frame the game shows.
         a.description = "close the game and start it again";
-        a.lines = {"restart"};
+        a.lines = {"restart", "frames 1"};
         break;
     case NextDay: {
         std::string d = dateText(nextDay(today));
         a.description = "come back the next day (" + d + ")";
-        a.lines = {"date " + d, "restart"};
+        a.lines = {"date " + d, "restart", "frames 1"};
         break;
     }
     }

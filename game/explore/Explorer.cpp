@@ -399,6 +399,9 @@ int Explorer::run() {
         // A start point's own "# step" lines are checked steps, the first of the run.
         prelude.insert(prelude.end(), b.steps.begin(), b.steps.end());
     }
+    // A player's first look is the first frame the game shows, not the screen
+    // as it is built before that frame.
+    if (!o_.replay) begin.insert(begin.begin(), "frames 1");
     {
         StepFacts ignored;
         for (const std::string& l : begin) {
