@@ -22,8 +22,10 @@ class GameLaunch {
     // Opens everything; on failure returns the program's exit status (1 the
     // engine, 2 the first scene, 3 a broken install) with one sentence in `why`.
     int start(std::string& why);
-    // Closes (committing the store) and starts again. The calendar date a script
-    // or the explorer moved to is kept, as the device's date would be.
+    // Closes (committing the store) and starts again, as a new process would:
+    // the values the game keeps for the whole process go back to their first
+    // ones. The calendar date a script or the explorer moved to is kept, as the
+    // device's date would be.
     int restart(std::string& why);
     // Closes the engine, committing the store; safe to call twice.
     void shutdown();
