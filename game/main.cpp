@@ -20,10 +20,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,13 +214,6 @@ int main(int argc, char** argv) {
         return status;
     }
     if (opt.script) {
-        std::ifstream in(*opt.script);
-        if (!in) {
-            std::cerr << "script error: can't open " << *opt.script << "\n";
-            return 2;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
         // A `restart` line closes the game and opens it again on the same data
         // folder; the script carries on after that line, within the same timeout.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(opt.timeout);
@@ -231,7 +222,7 @@ int main(int argc, char** argv) {
             wn::ScriptRunner runner(game.engine(), std::cout, std::cerr);
             registerGameScriptCommands(runner);
             double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-            int status = runner.runText(text.str(), *opt.script, std::max(left, 0.001), after);
+            int status = runner.runFile(*opt.script, std::max(left, 0.001), after);
             if (status != wn::ScriptRunner::kRestartExit) return status;
             after = runner.restartAfterLine();
             if (int s = game.restart(why); s != 0) {

@@ -94,12 +94,27 @@ void ScriptRunner::waitGameSeconds(double s) {
     }
 }
 
+namespace {
+// The reference screen is fitted into the window and centred (the canvas rule).
+struct ReferenceFit {
+    float h, scale, offX, offY;
+    explicit ReferenceFit(const EngineContext& c) : h(float(c.screenHeight)) {
+        const float w = float(c.screenWidth);
+        scale = std::min(w / 1080.0f, h / 1920.0f);
+        offX = (w - 1080.0f * scale) * 0.5f;
+        offY = (h - 1920.0f * scale) * 0.5f;
+    }
+};
+} // namespace
+
 Vec2 ScriptRunner::referenceToScreen(Vec2 ref) const {
-    const float w = float(engine_.context().screenWidth), h = float(engine_.context().screenHeight);
-    // The reference screen is fitted into the window and centred (the canvas rule).
-    const float scale = std::min(w / 1080.0f, h / 1920.0f);
-    const float offX = (w - 1080.0f * scale) * 0.5f, offY = (h - 1920.0f * scale) * 0.5f;
-    return {offX + ref.x * scale, h - (offY + ref.y * scale)};
+    ReferenceFit f(engine_.context());
+    return {f.offX + ref.x * f.scale, f.h - (f.offY + ref.y * f.scale)};
+}
+
+Vec2 ScriptRunner::screenToReference(Vec2 p) const {
+    ReferenceFit f(engine_.context());
+    return {(p.x - f.offX) / f.scale, (f.h - p.y - f.offY) / f.scale};
 }
 
 void ScriptRunner::tapScreen(Vec2 p) {
@@ -356,11 +371,8 @@ ScriptRunner::Status ScriptRunner::runBuiltIn(const Line& line, std::string& msg
         }
         // The tap goes through the real pointer path, so whatever lies on top
         // of the button takes it, as it would take a player's finger.
-        SceneObject* hit = engine_.ui().objectAt(engine_.scenes(), p);
-        bool reaches = false;
-        for (SceneObject* o = hit; o && !reaches; o = o->parent())
-            reaches = o == &target;
-        if (!reaches) {
+        if (!query.tappable(target)) {
+            SceneObject* hit = engine_.ui().objectAt(engine_.scenes(), p);
             msg = "the button labelled \"" + text + "\" is covered by " +
                   (hit ? hit->name() : std::string("nothing"));
             return Status::Failed;
@@ -501,7 +513,7 @@ ScriptRunner::Status ScriptRunner::runBuiltIn(const Line& line, std::string& msg
     return Status::Ok;
 }
 
-int ScriptRunner::runFile(const std::string& path, double timeout) {
+int ScriptRunner::runFile(const std::string& path, double timeout, int afterLine) {
     std::ifstream in(path);
     if (!in) {
         err_ << "script error: can't open " << path << "\n";
@@ -509,7 +521,7 @@ int ScriptRunner::runFile(const std::string& path, double timeout) {
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    return runText(ss.str(), path, timeout);
+    return runText(ss.str(), path, timeout, afterLine);
 }
 
 void ScriptRunner::armDeadline(double seconds) {

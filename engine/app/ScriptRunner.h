@@ -96,7 +96,7 @@ class ScriptRunner {
     // Adds a command (the game adds its own, like "spell" and "solve").
     void registerCommand(std::string name, Command command);
     // Runs a script file; returns the exit status described above.
-    int runFile(const std::string& path, double timeoutSeconds);
+    int runFile(const std::string& path, double timeoutSeconds, int afterLine = 0);
     // Lines numbered up to `afterLine` are skipped (a run resumed after a restart).
     int runText(const std::string& text, const std::string& name, double timeoutSeconds, int afterLine = 0);
     int restartAfterLine() const { return restartAfterLine_; }
@@ -111,6 +111,8 @@ class ScriptRunner {
     void frames(int n);
     void waitGameSeconds(double s);
     Vec2 referenceToScreen(Vec2 ref) const;
+    // The other way: screen pixels (y up) to reference coordinates.
+    Vec2 screenToReference(Vec2 screen) const;
     void tapScreen(Vec2 screen);
     void dragScreen(const std::vector<Vec2>& points, int framesPerSegment = 6);
     // Presses at the first point, moves to each next one a frame at a time, and

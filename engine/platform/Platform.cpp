@@ -161,6 +161,14 @@ LocalDateTime Platform::systemNow() {
     return now;
 }
 
+Platform::Clock Platform::clockOnDate(LocalDateTime day) {
+    return [day] {
+        LocalDateTime now = systemNow();
+        return LocalDateTime::make(day.year, day.month, day.day, now.hour, now.minute, now.second)
+            .value_or(day);
+    };
+}
+
 LocalDateTime Platform::now() const {
     return clock_ ? clock_() : systemNow();
 }

@@ -57,6 +57,9 @@ class Platform {
     // Local wall-clock time from the clock (the system's unless a test set one).
     LocalDateTime now() const;
     void setClock(Clock clock) { clock_ = std::move(clock); }
+    // A clock on the calendar date `day` whose time of day stays the system's
+    // (--date and the scripts' `date`: visits still carry a real time).
+    static Clock clockOnDate(LocalDateTime day);
     static LocalDateTime systemNow();
 
     // Keeps the screen from dimming while on. Applied to SDL when video is up;

@@ -1,6 +1,7 @@
 #include "game/explore/ExploreActions.h"
 
 #include "engine/app/Engine.h"
+#include "engine/app/ScriptRunner.h"
 #include "game/explore/ExploreFacts.h"
 
 #include <algorithm>
@@ -24,15 +25,15 @@ std::string seconds(double v) {
     return buf;
 }
 
-std::string tapLine(wn::Engine& e, Vec2 screen) {
-    Vec2 r = screenToReference(e, screen);
+std::string tapLine(wn::ScriptRunner& e, Vec2 screen) {
+    Vec2 r = e.screenToReference(screen);
     return "tap " + num(r.x) + " " + num(r.y);
 }
 
-std::string dragLine(wn::Engine& e, const std::vector<Vec2>& points) {
+std::string dragLine(wn::ScriptRunner& e, const std::vector<Vec2>& points) {
     std::string l = "drag";
     for (Vec2 p : points) {
-        Vec2 r = screenToReference(e, p);
+        Vec2 r = e.screenToReference(p);
         l += " " + num(std::clamp(r.x, 0.0f, 1080.0f)) + " " + num(std::clamp(r.y, 0.0f, 1920.0f));
     }
     return l;
@@ -54,7 +55,8 @@ std::string dateText(const wn::LocalDateTime& d) {
     return buf;
 }
 
-Action chooseAction(wn::Engine& e, std::mt19937_64& random, const wn::LocalDateTime& today) {
+Action chooseAction(wn::ScriptRunner& runner, std::mt19937_64& random, const wn::LocalDateTime& today) {
+    wn::Engine& e = runner.engine();
     auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
     auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(random)); };
 
@@ -123,7 +125,7 @@ Action chooseAction(wn::Engine& e, std::mt19937_64& random, const wn::LocalDateT
     case Tap: {
         const Control& c = controls[pick(controls.size())];
         a.description = "tap \"" + c.label + "\" (" + c.path + ")";
-        a.lines = {tapLine(e, c.screen)};
+        a.lines = {tapLine(runner, c.screen)};
         break;
     }
     case DoubleTap: {
@@ -132,12 +134,12 @@ Action chooseAction(wn::Engine& e, std::mt19937_64& random, const wn::LocalDateT
         double gap = uniform(0, 0.23);
         a.description = "double tap \"" + c.label + "\" (" + c.path + "), " +
                         std::to_string(int(gap * 1000 + 33)) + " ms apart";
-        a.lines = {tapLine(e, c.screen), "wait " + seconds(gap), tapLine(e, c.screen)};
+        a.lines = {tapLine(runner, c.screen), "wait " + seconds(gap), tapLine(runner, c.screen)};
         break;
     }
     case Word: {
         std::vector<std::string> words = targetWords(e);
-        if (words.empty()) return chooseAction(e, random, today);
+        if (words.empty()) return chooseAction(runner, random, today);
         std::string word = words[pick(words.size())];
         a.description = "spell " + word;
         a.lines = {"spell " + word};
@@ -158,29 +160,29 @@ Action chooseAction(wn::Engine& e, std::mt19937_64& random, const wn::LocalDateT
         Vec2 from{float(uniform(0.1, 0.9)) * w, float(uniform(0.25, 0.75)) * h};
         Vec2 to{from.x + float(uniform(-0.4, 0.4)) * w, from.y + float(uniform(-0.15, 0.15)) * h};
         a.description = "drag round the room";
-        a.lines = {dragLine(e, {from, to})};
+        a.lines = {dragLine(runner, {from, to})};
         break;
     }
     case FromFurniture: {
         Vec2 from = furniture[pick(furniture.size())];
         Vec2 to{from.x + float(uniform(-0.3, 0.3)) * w, from.y + float(uniform(-0.1, 0.1)) * h};
         a.description = "drag round the room from a piece of furniture";
-        a.lines = {dragLine(e, {from, to})};
+        a.lines = {dragLine(runner, {from, to})};
         break;
     }
     case TapFurniture: {
         a.description = "tap a piece of furniture";
-        a.lines = {tapLine(e, furniture[pick(furniture.size())])};
+        a.lines = {tapLine(runner, furniture[pick(furniture.size())])};
         break;
     }
     case PanelDrop:
         a.description = "drag the task's picture to its place";
-        a.lines = {dragLine(e, {panel.picture, panel.target})};
+        a.lines = {dragLine(runner, {panel.picture, panel.target})};
         break;
     case PanelMiss: {
         Vec2 to{float(uniform(0.05, 0.95)) * w, float(uniform(0.05, 0.95)) * h};
         a.description = "drag the task's picture somewhere else";
-        a.lines = {dragLine(e, {panel.picture, to})};
+        a.lines = {dragLine(runner, {panel.picture, to})};
         break;
     }
     case Back:

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace wn {
-class Engine;
+class ScriptRunner;
 }
 
 namespace explore {
@@ -23,6 +23,7 @@ struct Action {
 std::string dateText(const wn::LocalDateTime& day);
 
 // `today` is the date the game sees; a jump to the next day moves it on.
-Action chooseAction(wn::Engine& engine, std::mt19937_64& random, const wn::LocalDateTime& today);
+// The runner is the one whose lines will do it (its screen and reference fit).
+Action chooseAction(wn::ScriptRunner& runner, std::mt19937_64& random, const wn::LocalDateTime& today);
 
 } // namespace explore

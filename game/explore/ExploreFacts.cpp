@@ -67,20 +67,12 @@ bool letterCircleTakesInput(wn::Engine& engine) {
     if (GameplayManager::inputLocked()) return false;
     auto letters = circleLetters(engine);
     if (letters.size() < 2) return false;
-    // The first letter must be the first thing under a finger there.
-    wn::ScriptUiQuery q = query(engine);
-    GameplayManager* gm = GameplayManager::gameplayManager;
-    for (OfferedLetter* l : gm->offeredLettersHolder->getComponentsInChildren<OfferedLetter>()) {
-        Vec2 p;
-        if (!engine.ui().objectScreenCenter(l->object(), p)) continue;
-        wn::SceneObject* hit = engine.ui().objectAt(engine.scenes(), p);
-        // A letter is a trigger area, not a raycast target: nothing drawn over it may take the finger.
-        for (wn::SceneObject* o = hit; o; o = o->parent())
-            if (o == gm->offeredLettersHolder.get()) return true;
-        if (!hit) return true;
-        return false;
-    }
-    return false;
+    // A letter is a trigger area, not a raycast target: a finger on the first
+    // letter reaches it unless something drawn over it takes the finger.
+    wn::SceneObject* hit = engine.ui().objectAt(engine.scenes(), letters.front().second);
+    for (wn::SceneObject* o = hit; o; o = o->parent())
+        if (o == GameplayManager::gameplayManager->offeredLettersHolder.get()) return true;
+    return hit == nullptr;
 }
 
 std::vector<std::string> targetWords(wn::Engine&) {
@@ -193,13 +185,6 @@ void readEvents(const std::map<std::string, std::string>& before,
         f.reset = true;
     if (number(after, Keys::BonusWordsCollected) < number(before, Keys::BonusWordsCollected))
         f.jarPaid = number(before, Keys::BonusCoinsAmount);
-}
-
-Vec2 screenToReference(wn::Engine& engine, Vec2 p) {
-    const float w = float(engine.context().screenWidth), h = float(engine.context().screenHeight);
-    const float scale = std::min(w / 1080.0f, h / 1920.0f);
-    const float offX = (w - 1080.0f * scale) * 0.5f, offY = (h - 1920.0f * scale) * 0.5f;
-    return {(p.x - offX) / scale, (h - p.y - offY) / scale};
 }
 
 } // namespace explore

@@ -55,7 +55,4 @@ std::map<std::string, std::string> storedValues(wn::Engine& engine);
 void readEvents(const std::map<std::string, std::string>& before,
                 const std::map<std::string, std::string>& after, StepFacts& facts);
 
-// Screen pixels (y up) to the script's reference coordinates (1080 x 1920, y down).
-Vec2 screenToReference(wn::Engine& engine, Vec2 screen);
-
 } // namespace explore

@@ -287,8 +287,6 @@ void Explorer::look(StepFacts& f) {
 
 bool Explorer::restart(StepFacts& f) {
     std::string why;
-    wn::Engine& old = game_->engine();
-    old.beforeClose = [this, &old] { closing_ = explore::storedValues(old); };
     watches_.clear();
     if (game_->restart(why) != 0) {
         f.errors.push_back("the game did not start again: " + why);
@@ -445,7 +443,7 @@ int Explorer::run() {
             f.action = r.description;
             lines = r.lines;
         } else {
-            explore::Action a = explore::chooseAction(game_->engine(), random, date_);
+            explore::Action a = explore::chooseAction(*runner_, random, date_);
             f.action = a.description;
             lines = a.lines;
         }

@@ -52,16 +52,7 @@ int GameLaunch::start(std::string& why) {
         engine_.reset();
         return 1;
     }
-    if (date_) {
-        // Only the calendar date moves; the clock keeps ticking, so visits still
-        // carry the real time of day.
-        wn::LocalDateTime day = *date_;
-        engine_->platform().setClock([day] {
-            wn::LocalDateTime now = wn::Platform::systemNow();
-            return wn::LocalDateTime::make(day.year, day.month, day.day, now.hour, now.minute, now.second)
-                .value_or(day);
-        });
-    }
+    if (date_) engine_->platform().setClock(wn::Platform::clockOnDate(*date_));
     // Without its fonts every text would be drawn blank: a broken install, said plainly.
     if (std::vector<std::string> gone = GameFonts::missing(engine_->resources().root()); !gone.empty()) {
         std::string list;

@@ -18,11 +18,7 @@ void registerMenuScriptCommands(ScriptRunner& runner) {
             message = "date needs a real date like 2026-03-10";
             return ScriptRunner::Status::ScriptError;
         }
-        LocalDateTime d = *day;
-        r.engine().platform().setClock([d] {
-            LocalDateTime now = Platform::systemNow();
-            return LocalDateTime::make(d.year, d.month, d.day, now.hour, now.minute, now.second).value_or(d);
-        });
+        r.engine().platform().setClock(Platform::clockOnDate(*day));
         return ScriptRunner::Status::Ok;
     });
 }
