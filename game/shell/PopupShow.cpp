@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/shell/AudioController.h"
 #include "game/shell/Menu.h"
 
@@ -10,12 +11,17 @@ namespace PopupShow {
 void open(wn::SceneObject* popup) {
     if (!popup) return;
     popup->setActive(true);
+    // Opened again while it was still closing: it answers taps again.
+    if (auto* g = popup->getComponent<wn::CanvasGroup>()) g->interactable = true;
     if (Menu* m = popup->getComponent<Menu>()) m->setIsOpen(true);
     if (AudioController::Instance) AudioController::Instance->PlaySfxSound(SoundsNames::Sound::showPopup);
 }
 
 void close(wn::Component& owner, wn::SceneObject* popup) {
     if (!popup || !popup->activeSelf()) return;
+    // From the moment it starts closing its buttons take no taps: a second
+    // tap on "Unlock" or "Buy" must not act again while the popup fades out.
+    if (auto* g = popup->getComponent<wn::CanvasGroup>()) g->interactable = false;
     if (Menu* m = popup->getComponent<Menu>()) m->setIsOpen(false);
     if (AudioController::Instance) AudioController::Instance->PlaySfxSound(SoundsNames::Sound::hidePopup);
     wn::Ref<wn::SceneObject> ref = popup->ref();

@@ -416,6 +416,32 @@ TEST_F(MenuFixture, BuyingALocationTakesExactlyItsPriceOrOpensTheShop) {
     }
 }
 
+// A popup that is closing takes no taps: "Close" and then a quick tap where
+// "Unlock" still fades out buys nothing, and opening it again makes it answer.
+TEST_F(MenuFixture, AClosingPopupTakesNoTaps) {
+    consented();
+    prefs().setString("savedDate", "true");
+    prefs().setInt("story_selection", 4);
+    prefs().setInt("CoinsCount", 2500);
+    open();
+    openMap();
+    const std::string card = std::string(kMap) + "Location4";
+    const std::string unlock = std::string(kPopups) + "LockedPopup/AnimationHolder/UnlockButton";
+    tap(card + "/LockedStrip");
+    map().CloseLockedPopup();
+    tap(unlock);
+    seconds(0.5);
+    EXPECT_EQ(prefs().getString("Location4unlocked"), "");
+    EXPECT_EQ(prefs().getInt("CoinsCount"), 2500);
+    tap(card + "/LockedStrip");
+    EXPECT_TRUE(tappable(unlock));
+    tap(unlock);
+    tap(unlock);
+    seconds(0.5);
+    EXPECT_EQ(prefs().getString("Location4unlocked"), "true");
+    EXPECT_EQ(prefs().getInt("CoinsCount"), 1500) << "bought once";
+}
+
 TEST_F(MenuFixture, TheLocationPriceComesFromTheEconomyFile) {
     Economy e;
     e.locationPrice = 300;
