@@ -310,7 +310,7 @@ TEST_F(LocationFixture, BrokenStoryFilesDoNotOpenTheLocation) {
     };
     for (Case c : {Case{"decor2", "story/decor2.json: missing"},
                    Case{"decor3", "story/decor3.json: line 3: malformed JSON"},
-                   Case{"decor4", "story/decor4.json: location 1 level 13: price 7 is outside 1 to 5"}}) {
+                   Case{"decor4", "story/decor4.json: location 1 level 14: price 7 is outside 1 to 5"}}) {
         SCOPED_TRACE(c.scene);
         errors.clear();
         std::string why;
