@@ -215,6 +215,10 @@ TEST_F(LocationFixture, FinishedLocationShowsEveryPieceAndNoTask) {
     EXPECT_TRUE(active("HUD/Hud"));
     EXPECT_FALSE(active("Dust"));
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
+    // Nothing to pay or play for: no price, no Play; the room says it is done.
+    EXPECT_FALSE(active("HUD/Hud/PriceBadge"));
+    EXPECT_FALSE(active("HUD/Hud/PlayButton"));
+    EXPECT_TRUE(active("HUD/Hud/FinishedPanel/MapButton"));
 }
 
 TEST_F(LocationFixture, LastLevelEndsTheStoryAndTheClosingHooksRunInOrder) {
