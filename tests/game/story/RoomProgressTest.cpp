@@ -34,7 +34,7 @@ TEST(RoomProgress, CountsTheTasksDoneAndPricesTheFirstNotDone) {
     };
     const Case cases[] = {
         {"fresh", {}, false, 0, 1, false},
-        {"two done", {1, 2}, false, 2, 2, false},
+        {"two done", {1, 2}, false, 2, 3, false},
         // Restored out of order: the first level not done is the one on offer.
         {"a gap", {1, 3}, false, 2, 2, false},
         {"every task paid", {1, 2, 3, 4}, false, 4, 0, true},

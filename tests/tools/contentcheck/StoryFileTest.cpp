@@ -252,14 +252,14 @@ TEST(StoryFileTool, SoundLocationPassesWithoutWordLists) {
 }
 
 TEST(StoryFileTool, PrintsEachRoomsKeysAndTheHousesTotal) {
-    // A second sound room, dearer by two keys; a broken third has no total.
+    // A second sound room, dearer by three keys; a broken third has no total.
     StoryFolder folder;
     json d = soundLocation();
     d["location"] = "decor8";
     d["story_name"] = "8";
     d["title"] = "The Attic";
-    level(d, 1)["object_price"] = 2;
-    level(d, 2)["object_price"] = 2;
+    for (int n = 1; n <= 3; ++n)
+        level(d, n)["object_price"] = 2;
     const std::string attic = folder.write("decor8", d.dump());
     level(d, 3)["object_price"] = 9;
     d["location"] = "decor9";
@@ -271,9 +271,9 @@ TEST(StoryFileTool, PrintsEachRoomsKeysAndTheHousesTotal) {
     EXPECT_NE(o.find(fixturePath("story/decor7.json") + ": The Test Room: 12 tasks, 31 keys\n"),
               std::string::npos)
         << o;
-    EXPECT_NE(o.find(attic + ": The Attic: 12 tasks, 33 keys\n"), std::string::npos) << o;
+    EXPECT_NE(o.find(attic + ": The Attic: 12 tasks, 34 keys\n"), std::string::npos) << o;
     EXPECT_EQ(o.find(broken + ": The Attic"), std::string::npos) << o;
-    EXPECT_NE(o.find("contentcheck: 2 rooms, 24 tasks, 64 keys in all\n"), std::string::npos) << o;
+    EXPECT_NE(o.find("contentcheck: 2 rooms, 24 tasks, 65 keys in all\n"), std::string::npos) << o;
 }
 
 TEST(StoryFileTool, EveryRuleFaultOfAFileIsListed) {
