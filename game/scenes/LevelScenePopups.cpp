@@ -19,6 +19,7 @@
 #include "game/play/LevelEndPopup.h"
 #include "game/play/LevelEndTutorials.h"
 #include "game/play/LevelNumberShow.h"
+#include "game/play/NextTaskNote.h"
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/ShopItems.h"
 #include "game/scenes/UiKit.h"
@@ -151,6 +152,15 @@ void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end)
                end.PlayButtonClickSound();
                end.ContinuePLaying();
            });
+    // Between the reward and the buttons: the room's next task can be paid now.
+    SceneObject& nextTask = rect(card, "NextTaskNote", {0, -237}, {820, 96});
+    Text& nextTaskText =
+        label(nextTask, "", 38, Palette::tealDark, TextAnchor::MiddleCenter, "Quicksand-Bold");
+    nextTaskText.wrap = true;
+    nextTask.setActive(false);
+    NextTaskNote& nextTaskNote = p.addComponent<NextTaskNote>();
+    nextTaskNote.text = &nextTaskText;
+    nextTaskNote.note = nextTask.ref();
     p.addComponent<LevelEndPopup>().collection = &ca;
     end.levelFinishedPopup = p.ref();
     (void)gm;

@@ -20,6 +20,7 @@
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/MenuArt.h"
 #include "game/scenes/MenuSceneParts.h"
+#include "game/scenes/RoomProgressUi.h"
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BalanceText.h"
@@ -27,6 +28,7 @@
 #include "game/story/LevelSelection.h"
 #include "game/story/LocationMap.h"
 #include "game/story/Menu_Animations_UI.h"
+#include "game/story/RoomProgressBar.h"
 
 using namespace wn;
 using namespace UiKit;
@@ -119,9 +121,20 @@ Card locationCard(SceneObject& content, int number, const MapLocation& loc, Leve
     label(fill(badge, "Label"), std::to_string(number), 52, Palette::white, TextAnchor::MiddleCenter,
           "lobster");
 
-    label(rect(card, "Name", {-150, -180}, {560, 80}), loc.title, 62, Palette::ink, TextAnchor::MiddleLeft,
+    label(rect(card, "Name", {-150, -168}, {560, 80}), loc.title, 62, Palette::ink, TextAnchor::MiddleLeft,
           "lobster");
-    label(rect(card, "Blurb", {-150, -240}, {560, 56}), loc.blurb, 36, Palette::inkSoft,
+    // Tasks done of the room's tasks under its name; a finished room wears a ribbon.
+    RoomProgressBar& progress =
+        RoomProgressUi::bar(card, {-160, -222}, 420, Palette::ink.withAlpha(0.18f), Palette::inkSoft);
+    progress.scene = scene;
+    SceneObject& ribbon = rect(card, "Finished", {-190, -70}, {300, 84}, {1, 1});
+    panel(ribbon, Palette::gold, Color::rgb(0xf4a63a), 42, true).border = Image::Border{Palette::white, 5};
+    ribbon.getComponent<Image>()->raycastTarget = false;
+    label(fill(ribbon, "Label"), "Finished", 46, Palette::ink, TextAnchor::MiddleCenter, "lobster")
+        .raycastTarget = false;
+    ribbon.setActive(false);
+    progress.finishedMark = ribbon.ref();
+    label(rect(card, "Blurb", {-150, -262}, {560, 44}), loc.blurb, 34, Palette::inkSoft,
           TextAnchor::MiddleLeft, "Quicksand-Medium");
     Button& enter = button(card, "EnterButton", "Enter", {300, -210}, {280, 120}, Palette::teal,
                            Palette::tealDark, [&map, scene] { map.LoadLevel(scene); });

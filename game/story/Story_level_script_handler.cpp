@@ -76,9 +76,14 @@ void Story_level_script_handler::setUpFromStore() {
 
 void Story_level_script_handler::start() {
     story_and_level_check();
-    if (!story_level_script.story_level_system.empty() &&
-        story_level_script.story_level_system.front().story_end)
-        setShown(playBtn, false);
+    // A room finished on an earlier visit is known by its "end" key alone.
+    if (storyEnded()) showFinished();
+}
+
+void Story_level_script_handler::showFinished() {
+    setShown(playBtn, false);
+    setShown(price_badge, false);
+    setShown(finished_panel, true);
 }
 
 void Story_level_script_handler::showLine(const dynamic_actors_& block,
@@ -114,7 +119,7 @@ void Story_level_script_handler::story_and_level_check() {
                     // The story ends here; later levels are still walked as before.
                     prefs.setInt(Keys::story_selection, std::stoi(s.story_name));
                     s.story_end = true;
-                    setShown(playBtn, false);
+                    showFinished();
                     prefs.setString(Keys::storyEnd(s.story_name, scene), "end");
                     setShown(overall_canvas_panel, false);
                     setShown(AnimLastCanvas, true);

@@ -63,6 +63,10 @@ class Story_level_script_handler : public wn::Component {
     // The speaker's name over the line (not part of the story's own rules).
     wn::Text* speaker_name = nullptr;
     std::vector<std::string> speaker_names; // parallel to dialogue_actors
+    // A finished room offers no task: the price badge goes and the finished
+    // panel (with its way to the map) takes the play button's place.
+    ObjRef price_badge;
+    ObjRef finished_panel;
     bool Optimised = false;
 
     void onEnable() override;
@@ -95,6 +99,7 @@ class Story_level_script_handler : public wn::Component {
     void chooseVariant(wn::SceneObject* furniture, int index);
     void closePanel(wn::SceneObject* panel);
     void showLine(const dynamic_actors_& block, const dynamic_dialogues_by_actors_& line);
+    void showFinished();
     bool setUp_ = false;
     int offered_ = 0;
 };

@@ -114,16 +114,16 @@ TEST_F(LocationFixture, LoungeCleaningWithTooFewKeysPlaysTheEffectButShowsThePop
 }
 
 TEST_F(LocationFixture, ThreeKeysStartHalfASecondApartWithTheirSounds) {
-    played(6, 5); // level 7, the bookshelf, costs 3
+    played(12, 5); // level 13, the fireplace, costs 3
     open();
     skipDialogue();
-    ASSERT_TRUE(active("HUD/Hud/Tasks/Task7"));
-    tap("HUD/Hud/Tasks/Task7");
+    ASSERT_TRUE(active("HUD/Hud/Tasks/Task13"));
+    tap("HUD/Hud/Tasks/Task13");
     dropAt({0, 0});
     // Paid once, before anything flies.
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
     EXPECT_EQ(dd().coins_text->text, "2");
-    EXPECT_EQ(prefs().getString("17decor1"), "true");
+    EXPECT_EQ(prefs().getString("113decor1"), "true");
     ASSERT_NE(dd().key(3), nullptr);
     EXPECT_EQ(dd().starKey.get(), dd().key(3));
     // Frame by frame: when each key takes off, and the sounds of their arrivals.
@@ -215,6 +215,10 @@ TEST_F(LocationFixture, FinishedLocationShowsEveryPieceAndNoTask) {
     EXPECT_TRUE(active("HUD/Hud"));
     EXPECT_FALSE(active("Dust"));
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
+    // Nothing to pay or play for: no price, no Play; the room says it is done.
+    EXPECT_FALSE(active("HUD/Hud/PriceBadge"));
+    EXPECT_FALSE(active("HUD/Hud/PlayButton"));
+    EXPECT_TRUE(active("HUD/Hud/FinishedPanel/MapButton"));
 }
 
 TEST_F(LocationFixture, LastLevelEndsTheStoryAndTheClosingHooksRunInOrder) {
@@ -310,7 +314,7 @@ TEST_F(LocationFixture, BrokenStoryFilesDoNotOpenTheLocation) {
     };
     for (Case c : {Case{"decor2", "story/decor2.json: missing"},
                    Case{"decor3", "story/decor3.json: line 3: malformed JSON"},
-                   Case{"decor4", "story/decor4.json: location 1 level 13: price 7 is outside 1 to 5"}}) {
+                   Case{"decor4", "story/decor4.json: location 1 level 14: price 7 is outside 1 to 5"}}) {
         SCOPED_TRACE(c.scene);
         errors.clear();
         std::string why;
@@ -326,21 +330,21 @@ TEST_F(LocationFixture, BrokenStoryFilesDoNotOpenTheLocation) {
 }
 
 TEST_F(LocationFixture, AFlightCutShortByASceneChangePaysOnceAndKeepsTheLevel) {
-    played(6, 5);
+    played(12, 5); // level 13, the fireplace, costs 3
     open();
     skipDialogue();
-    tap("HUD/Hud/Tasks/Task7");
+    tap("HUD/Hud/Tasks/Task13");
     dropAt({0, 0});
     frames(10); // keys still in the air
     ASSERT_TRUE(dd().busy());
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
     open(); // the player leaves mid-flight and comes back
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
-    EXPECT_EQ(prefs().getString("17decor1"), "true");
-    EXPECT_TRUE(active("Furniture/Bookshelf"));
+    EXPECT_EQ(prefs().getString("113decor1"), "true");
+    EXPECT_TRUE(active("Furniture/Fireplace"));
     skipDialogue();
-    EXPECT_TRUE(active("HUD/Hud/Tasks/Task8"));
-    EXPECT_FALSE(active("HUD/Hud/Tasks/Task7"));
+    EXPECT_TRUE(active("HUD/Hud/Tasks/Task14"));
+    EXPECT_FALSE(active("HUD/Hud/Tasks/Task13"));
     seconds(3);
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
 }
