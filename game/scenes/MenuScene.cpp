@@ -16,6 +16,7 @@
 #include "game/levels/LevelsParser.h"
 #include "game/play/GlobalVariables.h"
 #include "game/remote/GameSettings.h"
+#include "game/scenes/LocationScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/MenuArt.h"
@@ -247,7 +248,8 @@ void locationMap(SceneObject& mapObj, Menu_Animations_UI& menu, LevelSelection& 
         dot.raycastTarget = false;
     }
 
-    std::vector<MapLocation> locations = LocationMap::load(scene.context().resources);
+    static_assert(LocationScene::kNames.size() == LocationMap::locationCount);
+    std::vector<MapLocation> locations = LocationMap::load(scene.context().resources, LocationScene::kNames);
     std::vector<Card> cards;
     for (size_t i = 0; i < locations.size(); ++i)
         cards.push_back(locationCard(content, int(i) + 1, locations[i], map));

@@ -113,6 +113,8 @@ struct LocationCamera {
 struct LocationData {
     std::string file; // as named in fault lines, "story/decor1.json"
     std::string location;
+    // The room's name and the headline of its end: not in the story file but
+    // taken from the map's list (content/map.json) when the room is built.
     std::string title;
     std::string finished_text;
     wn::Color skyTop, skyBottom, cloudColor = wn::Color::white();
