@@ -22,8 +22,8 @@ void NextTaskNote::onEnable() {
     std::optional<RoomProgress> progress = RoomProgress::load(context().resources, prefs, room);
     if (!progress || progress->finished) return;
     // The room's name as the map shows it.
-    std::string name = progress->title;
-    for (const MapLocation& m : LocationMap::load(context().resources))
+    std::string name;
+    for (const MapLocation& m : LocationMap::load(context().resources, {}))
         if (m.scene == room) name = m.title;
     if (text) text->setText(line(name));
     price_ = progress->nextPrice;

@@ -384,9 +384,14 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     button(*card, "PlayButton", "Play a level", {0, -150}, {520, 130}, Palette::coral, Palette::coralDark,
            [&dd] { dd.go_and_play(); });
     SceneObject* moneyPtr = &money;
+    // Later puts the task back as it was before it was picked: the drag panel closes too.
     button(*card, "CloseButton", "Later", {0, -285}, {300, 90}, Palette::inkSoft, Palette::ink,
-           [moneyPtr] { moneyPtr->setActive(false); });
+           [moneyPtr, &sh] {
+               moneyPtr->setActive(false);
+               sh.story_and_level_check();
+           });
     sh.play_for_money = money.ref();
+    sh.play_for_money_text = card->find("Body")->getComponent<Text>();
 
     SceneObject& settings =
         storyPopup(overlay, "Settings", {820, 760}, "Settings",

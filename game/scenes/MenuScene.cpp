@@ -16,6 +16,7 @@
 #include "game/levels/LevelsParser.h"
 #include "game/play/GlobalVariables.h"
 #include "game/remote/GameSettings.h"
+#include "game/scenes/LocationScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/MenuArt.h"
@@ -156,9 +157,9 @@ Card locationCard(SceneObject& content, int number, const MapLocation& loc, Leve
     pi.shape = Image::Shape::Circle;
     pi.raycastTarget = false;
     icon(padlock, "Icon", MainSceneIcons::lock, {0, 0}, 100, Palette::ink);
-    label(rect(veil, "Rule", {0, -130}, {820, 56}),
-          number <= 3 ? "Finish the room before it to open" : "Finish the room before it, then buy it", 38,
-          Palette::cream, TextAnchor::MiddleCenter, "Quicksand-Bold");
+    // The map fills in what to do now when it opens (LevelSelection::lockRuleText).
+    map.lockRules[size_t(number - 1)] = &label(rect(veil, "Rule", {0, -130}, {820, 56}), "", 38,
+                                               Palette::cream, TextAnchor::MiddleCenter, "Quicksand-Bold");
     SceneObject& tag = rect(lock, "Tag", {300, -210}, {280, 120});
     panel(tag, number <= 3 ? Palette::ink.withAlpha(0.25f) : Palette::gold,
           number <= 3 ? Palette::ink.withAlpha(0.25f) : Color::rgb(0xf4a63a), 40, true)
@@ -167,8 +168,7 @@ Card locationCard(SceneObject& content, int number, const MapLocation& loc, Leve
         label(fill(tag, "Label"), "Locked", 46, Palette::ink);
     } else {
         MenuSceneParts::coin(tag, "Coin", {-85, 0}, 62);
-        label(rect(tag, "Amount", {30, 0}, {170, 70}), std::to_string(Economy::current().locationPrice), 50,
-              Palette::ink);
+        label(rect(tag, "Amount", {30, 0}, {170, 70}), LevelSelection::priceText(), 50, Palette::ink);
     }
     out.lock = &lock;
     return out;
@@ -260,7 +260,9 @@ void locationMap(SceneObject& mapObj, Menu_Animations_UI& menu, LevelSelection& 
         dot.raycastTarget = false;
     }
 
-    std::vector<MapLocation> locations = LocationMap::load(scene.context().resources);
+    static_assert(LocationScene::kNames.size() == LocationMap::locationCount);
+    std::vector<MapLocation> locations = LocationMap::load(scene.context().resources, LocationScene::kNames);
+    map.rooms = locations;
     std::vector<Card> cards;
     for (size_t i = 0; i < locations.size(); ++i)
         cards.push_back(locationCard(content, int(i) + 1, locations[i], map));

@@ -210,7 +210,8 @@ void popups(SceneObject& layer, Menu_Animations_UI& menu, LevelSelection& map) {
     // A locked location: the rule, or the offer to buy it.
     SceneObject& locked = popup(layer, "LockedPopup", {880, 680});
     SceneObject& lc = *locked.find("AnimationHolder");
-    heading(lc, "Locked", 220);
+    // Titled for the room when it opens (LevelSelection::lockedPopupTitle).
+    map.LockedTitle = &heading(lc, "", 220);
     map.Description = &body(lc, "Description", "", {0, 40}, {760, 220});
     Button& unlock = button(lc, "UnlockButton", "Unlock", {-190, -210}, {380, 140}, Palette::coral,
                             Palette::coralDark, [&map] { map.UnlockLocationbyCoin(); });

@@ -121,6 +121,8 @@ struct HouseEnd {
 struct LocationData {
     std::string file; // as named in fault lines, "story/decor1.json"
     std::string location;
+    // The room's name and the headline of its end: not in the story file but
+    // taken from the map's list (content/map.json) when the room is built.
     std::string title;
     std::string finished_text;
     std::optional<HouseEnd> house_end;

@@ -155,8 +155,6 @@ LocationData read(const json& j, const std::string& file) {
     const std::string top = "the file";
     if (!j.is_object()) fail("the file is not a JSON object");
     d.location = str(j, "location", top);
-    d.title = str(j, "title", top);
-    d.finished_text = str(j, "finished_text", top);
     if (j.contains("house_end")) {
         const json& e = need(j, "house_end", top);
         HouseEnd end;

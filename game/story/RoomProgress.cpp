@@ -49,6 +49,5 @@ std::optional<RoomProgress> RoomProgress::load(const wn::Resources* resources,
         return std::nullopt;
     }
     RoomProgress p = of(data->story.story_level_system.front(), prefs, scene);
-    p.title = data->title;
     return p;
 }

@@ -14,7 +14,6 @@ class Resources;
 } // namespace wn
 
 struct RoomProgress {
-    std::string title; // the room's name in its story file
     int done = 0;
     int total = 0;
     int nextPrice = 0; // keys of the first task not done; 0 once the room is finished

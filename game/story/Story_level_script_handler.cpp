@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
 #include "game/core/Wallet.h"
@@ -13,6 +14,8 @@
 #include "game/story/TextWriteEffect.h"
 #include "game/story/drad_drop_system_activate.h"
 #include "game/story/gameplay_manager.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -155,6 +158,18 @@ void Story_level_script_handler::story_and_level_check() {
     }
 }
 
+std::string Story_level_script_handler::tooFewKeysText(int price, int keys) {
+    auto count = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    // Each word level won in story mode pays the economy's key reward.
+    const int perLevel = std::max(1, Economy::current().levelRewardKeys);
+    const int missing = std::max(0, price - keys);
+    const int levels = (missing + perLevel - 1) / perLevel;
+    return "This task needs " + count(price, "key", "keys") + ". You have " + std::to_string(keys) +
+           ": win " + count(levels, "more word level", "more word levels") + ".";
+}
+
 void Story_level_script_handler::complete_level(int lvl) {
     wn::PreferenceStore& prefs = *context().prefs;
     const std::string scene = sceneName();
@@ -173,6 +188,8 @@ void Story_level_script_handler::complete_level(int lvl) {
     if (!level) return;
     Wallet wallet(prefs);
     if (level->object_price > wallet.keys()) {
+        if (play_for_money_text)
+            play_for_money_text->setText(tooFewKeysText(level->object_price, wallet.keys()));
         setShown(play_for_money, true);
         return;
     }

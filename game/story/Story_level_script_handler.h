@@ -52,6 +52,8 @@ class Story_level_script_handler : public wn::Component {
     ObjRef Parent_Furniture_Types_UI;
     ObjRef drag_drop_ui_object;
     ObjRef play_for_money;
+    // The popup's message: what the task costs, what the player has, what is missing.
+    wn::Text* play_for_money_text = nullptr;
     ObjRef overall_canvas_panel;
     ObjRef dialogue_panel;
     ObjRef Lights;
@@ -73,6 +75,8 @@ class Story_level_script_handler : public wn::Component {
     void start() override;
 
     void story_and_level_check();
+    // "This task needs 4 keys. You have 1: win 3 more word levels."
+    static std::string tooFewKeysText(int price, int keys);
     void complete_level(int lvl);
     void any_furniture_btn1(wn::SceneObject* furniture) { chooseVariant(furniture, 0); }
     void any_furniture_btn2(wn::SceneObject* furniture) { chooseVariant(furniture, 1); }

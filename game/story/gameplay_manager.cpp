@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/Keys.h"
 #include "game/shell/AudioController.h"
+#include "game/story/Menu_Animations_UI.h"
 
 gameplay_manager* gameplay_manager::manager_ = nullptr;
 
@@ -79,6 +80,8 @@ void gameplay_manager::setting_panel_close() {
 
 void gameplay_manager::Menu_scene() {
     PlayTakSound();
+    // From a room the way out leads to the map of rooms, not the title screen.
+    Menu_Animations_UI::openOnMap = true;
     std::string why;
     if (!context().scenes->loadScene("Menu", &why)) wn::log::warning(why);
 }

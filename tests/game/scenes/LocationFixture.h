@@ -1,7 +1,7 @@
 #pragma once
 // The real location scenes on a headless engine with an in-memory store. The
-// content folder is a throw-away one that links the shipped story files and
-// sounds, so a test can add a broken story file of its own beside them.
+// content folder is a throw-away one that links the shipped story files, the
+// map's list and the sounds, so a test can add a broken story file of its own beside them.
 #include "engine/anim/Animator.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
@@ -39,6 +39,8 @@ struct LocationFixture : wn::test::HeadlessEngineTest {
         std::filesystem::create_directory(root / "story");
         std::filesystem::create_symlink(src / "story" / "decor1.json", root / "story" / "decor1.json");
         std::filesystem::create_directory_symlink(src / "sounds", root / "sounds");
+        // The rooms take their names from the map's list.
+        std::filesystem::create_symlink(src / "map.json", root / "map.json");
         return root;
     }
     static wn::EngineConfig config(const std::filesystem::path& content) {

@@ -61,7 +61,6 @@ TEST(RoomProgress, ReadsTheShippedStoryFileAndNothingForOtherScenes) {
     prefs.setString("11decor1", "true");
     std::optional<RoomProgress> lounge = RoomProgress::load(&res, prefs, "decor1");
     ASSERT_TRUE(lounge);
-    EXPECT_EQ(lounge->title, "The Lounge");
     EXPECT_EQ(lounge->done, 1);
     EXPECT_EQ(lounge->total, 14);
     EXPECT_FALSE(RoomProgress::load(&res, prefs, "Menu"));
