@@ -124,7 +124,7 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
                 const auto& levels = data->story.story_level_system.front().level_system;
                 for (const level_system& l : levels)
                     keys += l.object_price;
-                out << file << ": " << data->title << ": " << plural(int(levels.size()), "task") << ", "
+                out << file << ": " << data->location << ": " << plural(int(levels.size()), "task") << ", "
                     << plural(keys, "key") << "\n";
                 houseTasks += int(levels.size());
                 houseKeys += keys;

@@ -247,7 +247,7 @@ TEST(StoryFileTool, SoundLocationPassesWithoutWordLists) {
               ContentCheckTool::kClean)
         << out.str() << err.str();
     EXPECT_EQ(out.str(), fixturePath("story/decor7.json") +
-                             ": The Test Room: 12 tasks, 31 keys\n"
+                             ": decor7: 12 tasks, 31 keys\n"
                              "contentcheck: 1 story file, 0 faults, 0 warnings\n");
 }
 
@@ -257,7 +257,6 @@ TEST(StoryFileTool, PrintsEachRoomsKeysAndTheHousesTotal) {
     json d = soundLocation();
     d["location"] = "decor8";
     d["story_name"] = "8";
-    d["title"] = "The Attic";
     for (int n = 1; n <= 3; ++n)
         level(d, n)["object_price"] = 2;
     const std::string attic = folder.write("decor8", d.dump());
@@ -268,11 +267,11 @@ TEST(StoryFileTool, PrintsEachRoomsKeysAndTheHousesTotal) {
     EXPECT_EQ(ContentCheckTool::run({fixturePath("story/decor7.json"), attic, broken}, out, err),
               ContentCheckTool::kFaults);
     const std::string o = out.str();
-    EXPECT_NE(o.find(fixturePath("story/decor7.json") + ": The Test Room: 12 tasks, 31 keys\n"),
+    EXPECT_NE(o.find(fixturePath("story/decor7.json") + ": decor7: 12 tasks, 31 keys\n"),
               std::string::npos)
         << o;
-    EXPECT_NE(o.find(attic + ": The Attic: 12 tasks, 34 keys\n"), std::string::npos) << o;
-    EXPECT_EQ(o.find(broken + ": The Attic"), std::string::npos) << o;
+    EXPECT_NE(o.find(attic + ": decor8: 12 tasks, 34 keys\n"), std::string::npos) << o;
+    EXPECT_EQ(o.find(broken + ": decor9"), std::string::npos) << o;
     EXPECT_NE(o.find("contentcheck: 2 rooms, 24 tasks, 65 keys in all\n"), std::string::npos) << o;
 }
 
