@@ -40,7 +40,7 @@ void DailyRewards::start() {
 
 void DailyRewards::dailyCheck() {
     wn::PreferenceStore& prefs = *context().prefs;
-    LocalDateTime today = context().platform ? context().platform->now() : wn::Platform::systemNow();
+    LocalDateTime today = localNow();
     LevelReward = prefs.getInt(Keys::LevelReward, 0);
     if (!prefs.hasKey(Keys::VremeQuit)) {
         // The very first start is the first visit: tomorrow is day 1, wherever
@@ -98,7 +98,7 @@ std::string DailyRewards::streakLine(int day) {
 }
 
 void DailyRewards::recordVisit() {
-    LocalDateTime now = context().platform ? context().platform->now() : wn::Platform::systemNow();
+    LocalDateTime now = localNow();
     timeQuitString = now.formatIso8601();
     recordVisit(*context().prefs, now);
 }
@@ -120,14 +120,15 @@ void DailyRewards::recordLeaving(wn::PreferenceStore& prefs, const LocalDateTime
 }
 
 void DailyRewards::onApplicationPause(bool paused) {
-    if (paused)
-        recordLeaving(*context().prefs,
-                      context().platform ? context().platform->now() : wn::Platform::systemNow());
+    if (paused) recordLeaving(*context().prefs, localNow());
 }
 
 void DailyRewards::onApplicationQuit() {
-    recordLeaving(*context().prefs,
-                  context().platform ? context().platform->now() : wn::Platform::systemNow());
+    recordLeaving(*context().prefs, localNow());
+}
+
+LocalDateTime DailyRewards::localNow() const {
+    return context().platform ? context().platform->now() : wn::Platform::systemNow();
 }
 
 void DailyRewards::Collect() {

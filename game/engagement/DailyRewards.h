@@ -83,7 +83,8 @@ class DailyRewards : public wn::Component {
     // The visit a pause or quit records. A game left open past midnight (or
     // closed the next morning) has not had that day's check yet, so the
     // earlier day is kept and the next start still offers the new day; a
-    // missing or unreadable visit, or one from today, is replaced by now.
+    // missing or unreadable visit, or one from today (or later: a clock set
+    // back), is replaced by now.
     static void recordLeaving(wn::PreferenceStore& prefs, const wn::LocalDateTime& now);
     // What the panel writes over the days: "Day 3 of 5".
     static std::string streakLine(int day);
@@ -93,6 +94,7 @@ class DailyRewards : public wn::Component {
   private:
     void ShowDailyReward();
     void markCollected(int upToDay);
+    wn::LocalDateTime localNow() const;
     wn::Routine moneyCounter(std::int32_t n);
     void flyCoins(wn::SceneObject* from);
     wn::Animator* panelAnimator();
