@@ -222,7 +222,8 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
             [picIcon, sprite] { picIcon->setSprite(sprite); });
     }
 
-    // Flying keys: a key made at the drop target, its first child the moving part.
+    // Flying keys: a key made at the drop target, its first child the moving
+    // part; a paid flight starts it at the key counter.
     Ref<SceneObject> markerRef = marker.ref();
     SceneObject& flights = fill(overlay, "KeyFlights");
     dd.Parentanimation = flights.ref();

@@ -120,6 +120,8 @@ ScriptRunner::Status step(ScriptRunner& r, const StoryScriptState& st, std::stri
         }
         if (!tapObject(r, *task, message)) return ScriptRunner::Status::Failed;
         r.frames(2);
+        // The first task paid with keys introduces them; the next step goes back to the room.
+        if (shown(dd->KeyIntroduciton)) return ScriptRunner::Status::Ok;
         if (!shown(dd->drag_drop_ui_gameobject)) {
             message = "the task button opened no drag-and-drop panel";
             return ScriptRunner::Status::Failed;
