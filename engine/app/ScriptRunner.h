@@ -51,7 +51,8 @@
 //   hold WORD              as spell, but keeps the finger down at the last letter
 //   release                lifts the finger where it is
 //   story-step             does the next thing the renovation location offers
-//                          (next line, the offered task and its drag, a variant)
+//                          (next line, the key introduction's way back, the
+//                          offered task and its drag, a variant)
 //   story-drop             as story-step on a task, back as soon as the picture drops
 //   story-variant N        picks variant N (1 to 3) for later story-steps
 //   story-finish           story-steps until the location's story has ended

@@ -266,7 +266,8 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
             [picIcon, sprite] { picIcon->setSprite(sprite); });
     }
 
-    // Flying keys: a key made at the drop target, its first child the moving part.
+    // Flying keys: a key made at the drop target, its first child the moving
+    // part; a paid flight starts it at the key counter.
     Ref<SceneObject> markerRef = marker.ref();
     SceneObject& flights = fill(overlay, "KeyFlights");
     dd.Parentanimation = flights.ref();
@@ -392,6 +393,17 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
            });
     sh.play_for_money = money.ref();
     sh.play_for_money_text = card->find("Body")->getComponent<Text>();
+
+    // What keys are, before the first task that costs one.
+    SceneObject& keyIntro = storyPopup(overlay, "KeyIntro", {880, 820}, "Keys",
+                                       "Keys pay for the tasks in your rooms. Win a word level to earn a "
+                                       "key, then spend your keys here to renovate.",
+                                       card);
+    picture(*card, "KeyIcon", {0, 165}, {130, 130}, StoryPictures::key(tex), Color::white());
+    card->find("Body")->rectTransform()->anchoredPosition = {0, -20};
+    button(*card, "BackButton", "Back to the room", {0, -285}, {520, 120}, Palette::teal, Palette::tealDark,
+           [&dd] { dd.close_key_introduction(); });
+    dd.KeyIntroduciton = keyIntro.ref();
 
     SceneObject& settings =
         storyPopup(overlay, "Settings", {820, 760}, "Settings",

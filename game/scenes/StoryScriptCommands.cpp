@@ -1,7 +1,8 @@
 // Script commands of the renovation story, all acting through the real pointer
 // path: `story-step` does the next thing the location offers (next line, the
-// offered task with its drag, the variant choice), `story-variant N` picks the
-// variant story-step chooses, `story-finish` steps until the story has ended.
+// key introduction's way back, the offered task with its drag, the variant
+// choice), `story-variant N` picks the variant story-step chooses,
+// `story-finish` steps until the story has ended.
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -85,6 +86,16 @@ ScriptRunner::Status step(ScriptRunner& r, const StoryScriptState& st, std::stri
                 settle(r);
                 return ScriptRunner::Status::Ok;
             }
+    if (shown(dd->KeyIntroduciton)) {
+        SceneObject* back = dd->KeyIntroduciton->findOptional("AnimationHolder/BackButton");
+        if (!back) {
+            message = "the key introduction has no way back to the room";
+            return ScriptRunner::Status::Failed;
+        }
+        if (!tapObject(r, *back, message)) return ScriptRunner::Status::Failed;
+        settle(r);
+        return ScriptRunner::Status::Ok;
+    }
     if (shown(sh->dialogue_panel)) {
         SceneObject* next = sh->dialogue_panel->findOptional("Box/NextButton");
         if (!next) {
@@ -109,6 +120,8 @@ ScriptRunner::Status step(ScriptRunner& r, const StoryScriptState& st, std::stri
         }
         if (!tapObject(r, *task, message)) return ScriptRunner::Status::Failed;
         r.frames(2);
+        // The first task paid with keys introduces them; the next step goes back to the room.
+        if (shown(dd->KeyIntroduciton)) return ScriptRunner::Status::Ok;
         if (!shown(dd->drag_drop_ui_gameobject)) {
             message = "the task button opened no drag-and-drop panel";
             return ScriptRunner::Status::Failed;

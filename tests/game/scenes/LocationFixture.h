@@ -118,9 +118,11 @@ struct LocationFixture : wn::test::HeadlessEngineTest {
         for (int k = 0; k < n && active("Overlay/DialoguePanel"); ++k)
             tap("Overlay/DialoguePanel/Box/NextButton");
     }
-    // Marks the first `levels` levels of decor1 done, the room cleaned, and gives `keys`.
+    // Marks the first `levels` levels of decor1 done, the room cleaned, and
+    // gives `keys`; such a player has met the key introduction already.
     void played(int levels, int keys) {
         prefs().setString("once_in_life", "sds");
+        prefs().setString("KeyIntroTut", "true");
         prefs().setString("cleanOncedecor1", "sds");
         for (int l = 1; l <= levels; ++l)
             prefs().setString("1" + std::to_string(l) + "decor1", "true");

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace wn;
 
@@ -143,6 +144,43 @@ TEST_F(LocationFixture, ThreeKeysStartHalfASecondApartWithTheirSounds) {
     EXPECT_NEAR(started[1], 30, 1);
     EXPECT_NEAR(started[2], 60, 1);
     EXPECT_EQ(keys, (std::vector<S>{S::key1, S::key2, S::key3}));
+    EXPECT_EQ(prefs().getInt("KeyCount"), 2);
+}
+
+TEST_F(LocationFixture, PaidKeysFlyFromTheKeyCounterToTheTask) {
+    played(3, 4); // level 4, the coffee table, costs 2
+    open();
+    skipDialogue();
+    ASSERT_TRUE(active("HUD/Hud/Tasks/Task4"));
+    Vec2 counter = screenOf(find("HUD/Hud/KeyCounter"));
+    tap("HUD/Hud/Tasks/Task4");
+    Vec2 spot = screenOf(dd().drop_position.get());
+    ASSERT_GT(std::hypot(spot.x - counter.x, spot.y - counter.y), 200.0f) << "the two are apart";
+    dropAt({0, 0});
+    SceneObject* keys[2] = {dd().key(1), dd().key(2)};
+    ASSERT_NE(keys[0], nullptr);
+    ASSERT_NE(keys[1], nullptr);
+    // Each key takes off at the counter and is last seen next to the task.
+    std::optional<Vec2> first[2], last[2];
+    Ref<SceneObject> refs[2] = {keys[0]->ref(), keys[1]->ref()};
+    for (int f = 0; f < 240 && (dd().busy() || f < 5); ++f) {
+        for (int k = 0; k < 2; ++k)
+            if (SceneObject* key = refs[k].get(); key && dd().animate[size_t(k)]) {
+                Vec2 p = screenOf(key->child(0));
+                if (!first[k]) first[k] = p;
+                last[k] = p;
+            }
+        frames(1);
+    }
+    // Within a frame's flight (2000 px/s) of either end.
+    const float near = drad_drop_system_activate::kKeySpeed / 60 + 15;
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k + 1);
+        ASSERT_TRUE(first[k] && last[k]);
+        EXPECT_LT(std::hypot(first[k]->x - counter.x, first[k]->y - counter.y), near);
+        EXPECT_LT(std::hypot(last[k]->x - spot.x, last[k]->y - spot.y), near);
+        EXPECT_FALSE(refs[k]) << "gone once it arrived";
+    }
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
 }
 
