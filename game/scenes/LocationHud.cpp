@@ -205,8 +205,10 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
         Button& btn = b.addComponent<Button>();
         SceneObject* self = &b;
         const int lvl = t.lvl;
-        btn.onClick.addListener([&dd, self, lvl, &gm] {
+        btn.onClick.addListener([&dd, self, lvl, &gm, &sh] {
             gm.first_tutorial_panel_method(false);
+            // A variant panel the player reopened gives way to the task.
+            if (sh.Parent_Furniture_Types_UI) sh.Parent_Furniture_Types_UI->setActive(false);
             dd.level_judge(lvl);
             dd.btn_pressed(self);
         });
@@ -360,11 +362,13 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     writer.dialogueTextComponent = &lineText;
     sh.dialogue_text = &lineText;
     Button& skip = box.addComponent<Button>();
-    skip.onClick.addListener([&writer] { writer.SkipDialogueAnim(); });
+    skip.onClick.addListener([&sh] { sh.hurry_dialogue_line(); });
     button(box, "NextButton", "Next", {350, -155}, {240, 96}, Palette::teal, Palette::tealDark,
-           [&sh] { sh.story_and_level_check(); });
+           [&sh] { sh.dialogue_next(); });
     dialogue.setActive(false);
     sh.dialogue_panel = dialogue.ref();
+    gm.tap_blockers.push_back(dialogue.ref());
+    gm.tap_blockers.push_back(drag.ref());
 
     // Tutorial: the first task.
     SceneObject& tut = rect(overlay, "FirstTutorial", {0, -420}, {820, 170}, {0.5f, 1});
@@ -404,6 +408,8 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     button(*card, "BackButton", "Back to the room", {0, -285}, {520, 120}, Palette::teal, Palette::tealDark,
            [&dd] { dd.close_key_introduction(); });
     dd.KeyIntroduciton = keyIntro.ref();
+    gm.tap_blockers.push_back(money.ref());
+    gm.tap_blockers.push_back(keyIntro.ref());
 
     SceneObject& settings =
         storyPopup(overlay, "Settings", {820, 760}, "Settings",
@@ -426,6 +432,7 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     button(*card, "CloseButton", "Close", {0, -250}, {320, 110}, Palette::teal, Palette::tealDark,
            [&gm] { gm.setting_panel_close(); });
     gm.settings_panel = settings.ref();
+    gm.tap_blockers.push_back(settings.ref());
 
     // Closing sequence.
     SceneObject& closingCanvas = canvas(scene, "Closing", 10);
@@ -461,8 +468,10 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     hooks.Manager = &sh;
     hooks.Anim = &anim;
     sh.AnimLast = &anim;
+    gm.closing_animator = &anim;
     first.setActive(false);
     sh.AnimLastCanvas = first.ref();
+    gm.tap_blockers.push_back(first.ref());
 
     SceneObject& second = rect(closingCanvas, "AnimLast2Canvas", {0, -330}, {900, 300}, {0.5f, 1});
     panel(second, Palette::coral, Palette::coralDark, 60, true).border = Image::Border{Palette::white, 8};
@@ -473,6 +482,7 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     second.getComponent<Image>()->raycastTarget = false;
     second.setActive(false);
     sh.AnimLast2Canvas = second.ref();
+    gm.tap_blockers.push_back(second.ref());
 
     if (d.house_end) {
         sh.MoveLocationPopup = houseEnding(closingCanvas, *d.house_end, dd).ref();
@@ -484,5 +494,6 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
                [&dd] { dd.MovetonextLocation(); });
         sh.MoveLocationPopup = move.ref();
     }
+    gm.tap_blockers.push_back(sh.MoveLocationPopup);
     (void)story;
 }

@@ -63,6 +63,11 @@ void Story_level_script_handler::setUpFromStore() {
         for (level_system& l : s.level_system) {
             if (prefs.getString(Keys::storyLevelDone(s.story_name, l.level, scene)) == "true")
                 l.level_completed = true;
+            // Lines read on an earlier visit are not spoken again on the same task.
+            int read = prefs.getInt(Keys::dialogueLinesRead(s.story_name, l.level, scene), 0);
+            for (dynamic_actors_& a : l.dialogues_system_level_based)
+                for (dynamic_dialogues_by_actors_& d : a.dynamic_dialogues)
+                    if (read-- > 0) d.complete_dialogue = true;
             if (!l.level_completed) continue;
             for (level_with_furniture_task& t : lvl_furniture_task) {
                 if (t.lvl != l.level || !t.furniture_object) continue;
@@ -96,7 +101,7 @@ void Story_level_script_handler::showLine(const dynamic_actors_& block,
         if (speaker_name && dialogue_actors[i].id == block.id && i < speaker_names.size())
             speaker_name->setText(speaker_names[i]);
     }
-    TextWriteEffect* writer = dialogue_text ? dialogue_text->getComponent<TextWriteEffect>() : nullptr;
+    TextWriteEffect* writer = typewriter();
     if (!Optimised && writer) writer->stopTyping();
     Optimised = false;
     if (!dialogue_text) return;
@@ -131,16 +136,22 @@ void Story_level_script_handler::story_and_level_check() {
             }
             if (l.Contains_Dialogue) {
                 setShown(dialogue_panel, true);
+                int index = 0; // of the line in the level's whole dialogue
                 for (dynamic_actors_& a : l.dialogues_system_level_based)
                     for (dynamic_dialogues_by_actors_& d : a.dynamic_dialogues) {
                         if (d.complete_dialogue) {
                             if (d.last_dialogue) setShown(dialogue_panel, false);
+                            ++index;
                             continue;
                         }
+                        // Every line before this one has been tapped past.
+                        rememberRead(s, l, index);
                         showLine(a, d);
                         d.complete_dialogue = true;
                         if (!d.last_dialogue) return;
+                        ++index;
                     }
+                if (!shown(dialogue_panel)) rememberRead(s, l, index);
             }
             if (j < level_with_tasks.size() && l.level == level_with_tasks[j].lvl) {
                 if (!shown(dialogue_panel)) {
@@ -168,6 +179,39 @@ std::string Story_level_script_handler::tooFewKeysText(int price, int keys) {
     const int levels = (missing + perLevel - 1) / perLevel;
     return "This task needs " + count(price, "key", "keys") + ". You have " + std::to_string(keys) +
            ": win " + count(levels, "more word level", "more word levels") + ".";
+}
+
+void Story_level_script_handler::rememberRead(const Story_System& s, const level_system& l, int lines) {
+    wn::PreferenceStore& prefs = *context().prefs;
+    const std::string key = Keys::dialogueLinesRead(s.story_name, l.level, sceneName());
+    if (lines > prefs.getInt(key, 0)) prefs.setInt(key, lines);
+}
+
+TextWriteEffect* Story_level_script_handler::typewriter() const {
+    return dialogue_text ? dialogue_text->getComponent<TextWriteEffect>() : nullptr;
+}
+
+bool Story_level_script_handler::lineTyping() const {
+    TextWriteEffect* writer = typewriter();
+    return writer && writer->isTyping();
+}
+
+void Story_level_script_handler::hurry_dialogue_line() {
+    if (!lineTyping()) return;
+    typewriter()->SkipDialogueAnim();
+    hurriedAt_ = time().unscaledTime;
+}
+
+void Story_level_script_handler::dialogue_next() {
+    if (lineTyping()) {
+        hurry_dialogue_line();
+        return;
+    }
+    if (nextMovesOn()) story_and_level_check();
+}
+
+bool Story_level_script_handler::nextMovesOn() const {
+    return !lineTyping() && time().unscaledTime - hurriedAt_ >= kDoubleTapSeconds;
 }
 
 void Story_level_script_handler::complete_level(int lvl) {
@@ -202,6 +246,10 @@ void Story_level_script_handler::complete_level(int lvl) {
         if (t.lvl != level->level) continue;
         reveal(t);
         if (t.furniture_types_panel) {
+            // One variant panel at a time: a panel the player reopened goes.
+            for (level_with_furniture_task& other : lvl_furniture_task)
+                if (other.furniture_types_panel != t.furniture_types_panel)
+                    setShown(other.furniture_types_panel, false);
             setShown(Parent_Furniture_Types_UI, true);
             setShown(t.furniture_types_panel, true);
             waitForPanel = true;

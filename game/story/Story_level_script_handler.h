@@ -77,6 +77,18 @@ class Story_level_script_handler : public wn::Component {
     void story_and_level_check();
     // "This task needs 4 keys. You have 1: win 3 more word levels."
     static std::string tooFewKeysText(int price, int keys);
+    // The dialogue box's Next: a line still typing is shown whole first; the
+    // tap after that advances (the second half of a double tap does not).
+    void dialogue_next();
+    // A tap on the dialogue box: the typing line is shown whole.
+    void hurry_dialogue_line();
+    // A Next this soon (real seconds) after a line was hurried is the second
+    // tap of a double tap, and the whole line stays up to be read.
+    static constexpr double kDoubleTapSeconds = 0.4;
+    // Whether a dialogue line is still being typed.
+    bool lineTyping() const;
+    // Whether Next would move on now (the line is whole and was not just hurried).
+    bool nextMovesOn() const;
     void complete_level(int lvl);
     void any_furniture_btn1(wn::SceneObject* furniture) { chooseVariant(furniture, 0); }
     void any_furniture_btn2(wn::SceneObject* furniture) { chooseVariant(furniture, 1); }
@@ -104,6 +116,10 @@ class Story_level_script_handler : public wn::Component {
     void closePanel(wn::SceneObject* panel);
     void showLine(const dynamic_actors_& block, const dynamic_dialogues_by_actors_& line);
     void showFinished();
+    TextWriteEffect* typewriter() const;
+    // Remembers that the first `lines` lines of the level's dialogue were read.
+    void rememberRead(const Story_System& s, const level_system& l, int lines);
+    double hurriedAt_ = -1e9;
     bool setUp_ = false;
     int offered_ = 0;
 };

@@ -114,9 +114,18 @@ struct LocationFixture : wn::test::HeadlessEngineTest {
         frames(1);
     }
     // Taps next until the line box closes (at most n lines).
+    // Next as a reader taps it: a line still typing is shown whole first, and
+    // the tap that moves on comes after a pause.
+    void readLine() {
+        auto* sh = engine.scenes().activeScene()->findObjectOfType<Story_level_script_handler>();
+        ASSERT_NE(sh, nullptr);
+        if (sh->lineTyping()) tap("Overlay/DialoguePanel/Box/NextButton");
+        seconds(Story_level_script_handler::kDoubleTapSeconds + 0.05);
+        tap("Overlay/DialoguePanel/Box/NextButton");
+    }
     void skipDialogue(int n = 8) {
         for (int k = 0; k < n && active("Overlay/DialoguePanel"); ++k)
-            tap("Overlay/DialoguePanel/Box/NextButton");
+            readLine();
     }
     // Marks the first `levels` levels of decor1 done, the room cleaned, and
     // gives `keys`; such a player has met the key introduction already.

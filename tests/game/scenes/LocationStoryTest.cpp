@@ -28,12 +28,12 @@ TEST_F(LocationFixture, FreshInstallSpeaksFirstThenOffersTheCleaningWithItsTutor
     EXPECT_FALSE(active("HUD/Hud/Tasks/Task1"));
     // Four lines, the last one hides the box on the next tap and offers the task.
     for (int line = 0; line < 3; ++line) {
-        tap("Overlay/DialoguePanel/Box/NextButton");
+        readLine();
         EXPECT_TRUE(active("Overlay/DialoguePanel")) << line;
     }
     EXPECT_TRUE(active("Overlay/DialoguePanel/Box/Portraits/theo"));
     EXPECT_FALSE(active("HUD/Hud/Tasks/Task1"));
-    tap("Overlay/DialoguePanel/Box/NextButton");
+    readLine();
     EXPECT_FALSE(active("Overlay/DialoguePanel"));
     EXPECT_TRUE(active("HUD/Hud/Tasks/Task1"));
     EXPECT_TRUE(active("Overlay/FirstTutorial"));
