@@ -78,10 +78,13 @@ TEST(IdleLoop, SleepsButFiresTimersAndNetworkAnswersOnTime) {
     ASSERT_TRUE(engine.scenes().loadSceneNow("Idle"));
     engine.run();
 
-    // Not before time, and not a poll interval late either.
-    EXPECT_GE(seen.call, 0.6);
+    // Not before time, and not a poll interval late either. The timers count
+    // from the start of the frame, read a moment before start() takes t0, so
+    // "on time" may read a few milliseconds early here under a loaded machine.
+    constexpr double early = 0.01;
+    EXPECT_GE(seen.call, 0.6 - early);
     EXPECT_LT(seen.call, 0.6 + 0.25);
-    EXPECT_GE(seen.routine, 0.8);
+    EXPECT_GE(seen.routine, 0.8 - early);
     EXPECT_LT(seen.routine, 0.8 + 0.25);
     // The answer comes at 300 ms, well before any timer would wake the loop.
     EXPECT_EQ(seen.status, 200);
