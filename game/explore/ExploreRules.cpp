@@ -134,15 +134,16 @@ std::optional<RuleBreak> InvariantChecker::paidOnce(const StepFacts& f) {
                              " coins charged for nothing bought (a purchase charged twice?)");
         case WalletCounter::Keys:
             if (d > 0) {
+                // A key just paid for is that key, even while a level's key is still due.
+                if (d == 1 && keysPaidFor > 0) {
+                    --keysPaidFor;
+                    continue;
+                }
                 if (d == economy_.levelRewardKeys && levelKeysDue_ > 0) {
                     --levelKeysDue_;
                     continue;
                 }
                 if (f.firstStart && c.after == economy_.firstStartKeys) continue;
-                if (d == 1 && keysPaidFor > 0) {
-                    --keysPaidFor;
-                    continue;
-                }
                 return paidBreak(describe(c) + ": " + std::to_string(d) +
                                  " keys paid for nothing that happened (a reward paid twice?)");
             }

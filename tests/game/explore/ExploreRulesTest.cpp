@@ -219,6 +219,18 @@ TEST(ExploreRules, AWinPaysOnceInALaterStep) {
 
 // Two levels won without their popups in between still owe one reward: the
 // popup of the first is gone when the second is won.
+// A key bought while a won level's key is still due is the key paid for; the
+// level's key stays due.
+TEST(ExploreRules, AKeyBoughtIsNotTakenForALevelsKeyStillDue) {
+    const Economy e;
+    InvariantChecker checker{e};
+    StepFacts win = changes({});
+    win.levelsWon = 1;
+    EXPECT_FALSE(checker.check(win));
+    EXPECT_FALSE(checker.check(changes({{C::Coins, 400, 400 - e.keyPriceCoins}, {C::Keys, 2, 3}})));
+    EXPECT_FALSE(checker.check(changes({{C::Coins, 250, 250 + e.levelRewardCoins}, {C::Keys, 3, 4}})));
+}
+
 TEST(ExploreRules, UnpaidWinsDoNotPileUp) {
     InvariantChecker checker{Economy{}};
     for (int i = 0; i < 3; ++i) {
