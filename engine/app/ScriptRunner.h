@@ -51,10 +51,14 @@
 //   hold WORD              as spell, but keeps the finger down at the last letter
 //   release                lifts the finger where it is
 //   story-step             does the next thing the renovation location offers
-//                          (next line, the offered task and its drag, a variant)
+//                          (next line, the key introduction's way back, the
+//                          offered task and its drag, a variant)
 //   story-drop             as story-step on a task, back as soon as the picture drops
 //   story-variant N        picks variant N (1 to 3) for later story-steps
 //   story-finish           story-steps until the location's story has ended
+//   furniture-tap NAME     taps the middle of a shown piece of furniture in the room
+//   furniture-drag NAME DX DY [DX DY ...]   presses there and drags through points
+//                          that far away (reference pixels), lifting at the last
 //   ads-ready WHAT [NAME]  runs frames until the ad layer has WHAT ready
 //                          (switches, interstitial, rewarded, placement NAME,
 //                          house, banner); fails after 15 real seconds

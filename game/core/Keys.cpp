@@ -24,6 +24,10 @@ std::string Keys::storyLevelDone(std::string_view story, int level, std::string_
     return join(story, std::to_string(level), scene);
 }
 
+std::string Keys::dialogueLinesRead(std::string_view story, int level, std::string_view scene) {
+    return join("linesRead", join(story, std::to_string(level)), scene);
+}
+
 std::string Keys::furnitureVariant(std::string_view objectName, std::string_view scene) {
     return join(objectName, scene);
 }

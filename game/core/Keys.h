@@ -37,6 +37,9 @@ struct Keys {
     static std::string storyEnd(std::string_view story, std::string_view scene);
     // story + level number (decimal) + scene: "true" once that task is done.
     static std::string storyLevelDone(std::string_view story, int level, std::string_view scene);
+    // "linesRead" + story + level number (decimal) + scene: how many of that
+    // task's dialogue lines the player has read (tapped on past).
+    static std::string dialogueLinesRead(std::string_view story, int level, std::string_view scene);
     // object + scene: index of the furniture variant chosen for that object.
     static std::string furnitureVariant(std::string_view objectName, std::string_view scene);
     // "adVersion" + index: version of the cached house-ad picture.

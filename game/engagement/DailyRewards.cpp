@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/Economy.h"
 #include "game/core/Keys.h"
 #include "game/core/Wallet.h"
@@ -39,11 +40,13 @@ void DailyRewards::start() {
 
 void DailyRewards::dailyCheck() {
     wn::PreferenceStore& prefs = *context().prefs;
-    LocalDateTime today = context().platform ? context().platform->now() : wn::Platform::systemNow();
+    LocalDateTime today = localNow();
     LevelReward = prefs.getInt(Keys::LevelReward, 0);
     if (!prefs.hasKey(Keys::VremeQuit)) {
+        // The very first start is the first visit: tomorrow is day 1, wherever
+        // the game is closed today.
         prefs.setInt(Keys::LevelReward, 0);
-        prefs.save();
+        recordVisit();
         return;
     }
     lastPlayDate = prefs.getString(Keys::VremeQuit, "");
@@ -80,22 +83,52 @@ void DailyRewards::ShowDailyReward() {
         if (rewardButton[i]) rewardButton[i]->interactable = today;
         if (i < collectBtns.size() && collectBtns[i]) collectBtns[i]->setActive(today);
     }
+    // The days of this streak before today were paid on their own visits.
+    markCollected(LevelReward - 1);
+    if (streakText) streakText->setText(streakLine(LevelReward));
+}
+
+void DailyRewards::markCollected(int upToDay) {
+    for (size_t i = 0; i < collectedMarks.size(); ++i)
+        if (collectedMarks[i]) collectedMarks[i]->setActive(int(i) < upToDay);
+}
+
+std::string DailyRewards::streakLine(int day) {
+    return "Day " + std::to_string(day) + " of " + std::to_string(kCycleDays);
 }
 
 void DailyRewards::recordVisit() {
-    wn::PreferenceStore& prefs = *context().prefs;
-    LocalDateTime now = context().platform ? context().platform->now() : wn::Platform::systemNow();
+    LocalDateTime now = localNow();
     timeQuitString = now.formatIso8601();
-    prefs.setString(Keys::VremeQuit, timeQuitString);
+    recordVisit(*context().prefs, now);
+}
+
+void DailyRewards::recordVisit(wn::PreferenceStore& prefs, const LocalDateTime& now) {
+    prefs.setString(Keys::VremeQuit, now.formatIso8601());
     prefs.save();
 }
 
+void DailyRewards::recordLeaving(wn::PreferenceStore& prefs, const LocalDateTime& now) {
+    if (std::optional<LocalDateTime> last =
+            LocalDateTime::parseIso8601(prefs.getString(Keys::VremeQuit, ""))) {
+        if (LocalDateTime::daysBetween(*last, now) > 0) {
+            prefs.save();
+            return;
+        }
+    }
+    recordVisit(prefs, now);
+}
+
 void DailyRewards::onApplicationPause(bool paused) {
-    if (paused) recordVisit();
+    if (paused) recordLeaving(*context().prefs, localNow());
 }
 
 void DailyRewards::onApplicationQuit() {
-    recordVisit();
+    recordLeaving(*context().prefs, localNow());
+}
+
+LocalDateTime DailyRewards::localNow() const {
+    return context().platform ? context().platform->now() : wn::Platform::systemNow();
 }
 
 void DailyRewards::Collect() {
@@ -116,7 +149,22 @@ void DailyRewards::TakeReward() {
     wn::log::info("Level Reward day is : " + std::to_string(LevelReward) + " amount " +
                   std::to_string(amount));
     rewardCompleted = true;
+    payoutRunning_ = true;
     startRoutine(moneyCounter(amount), "moneyCounter");
+}
+
+void DailyRewards::collectAndClose() {
+    // A payout under way slides the panel out by itself.
+    if (payoutRunning_) return;
+    if (!rewardCompleted) {
+        // As the day's own control: day 5 pays its 100 through TakeReward.
+        if (LevelReward == kCycleDays)
+            TakeReward();
+        else
+            Collect();
+        if (payoutRunning_) return;
+    }
+    HideAfterSixtDay();
 }
 
 wn::Routine DailyRewards::moneyCounter(std::int32_t n) {
@@ -126,11 +174,15 @@ wn::Routine DailyRewards::moneyCounter(std::int32_t n) {
     wn::SceneObject* from = nullptr;
     if (LevelReward >= 1 && size_t(LevelReward - 1) < collectBtns.size()) from = collectBtns[LevelReward - 1];
     flyCoins(from);
+    // Today joins the collected days; its collect control is spent.
+    if (from) from->setActive(false);
+    markCollected(LevelReward);
     if (AudioController::Instance)
         AudioController::Instance->PlaySfxSound(SoundsNames::Sound::CoinsCollectLevelComplete);
     co_await wn::waitSeconds(kFlight + 0.1);
     if (refreshCoins) refreshCoins();
     co_await wn::waitSeconds(departDelay);
+    payoutRunning_ = false;
     HideAfterSixtDay();
 }
 

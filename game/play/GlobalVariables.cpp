@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/Economy.h"
 #include "game/core/Keys.h"
+#include "game/story/Menu_Animations_UI.h"
 
 GlobalVariables* GlobalVariables::globalVariables = nullptr;
 int GlobalVariables::bonusWordsRequired = Economy().jarFirstRequired;
@@ -39,6 +40,7 @@ void GlobalVariables::awake() {
     // scene must not undo them, or returning to the selection screen would
     // forget that a level was played and go straight to the next level again.
     RunFlags::resetForNewRun();
+    Menu_Animations_UI::openOnMap = false;
     globalVariables = this;
     if (context().scenes) context().scenes->dontDestroyOnLoad(object());
 }

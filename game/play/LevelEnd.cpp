@@ -153,7 +153,7 @@ void LevelEnd::NextLevelPressed() {
     GameplayManager::gameFinished = false;
     selectNextLevel();
     RunFlags::playLoadingDepartAtTheBegining = true;
-    startRoutine(leave(context().prefs->getString(Keys::Home_Save_Scene, ""), leaveDelay, false), "leave");
+    startRoutine(leave(homeScene(), leaveDelay, false), "leave");
 }
 
 void LevelEnd::ContinuePLaying() {
@@ -172,7 +172,7 @@ void LevelEnd::ContinuePLaying() {
         GameplayManager::gameFinished = false;
         selectNextLevel();
         RunFlags::playLoadingDepartAtTheBegining = true;
-        startRoutine(leave(prefs.getString(Keys::Home_Save_Scene, ""), leaveDelay, false), "leave");
+        startRoutine(leave(homeScene(), leaveDelay, false), "leave");
         return;
     }
     GameplayManager::gameFinished = false;
@@ -183,10 +183,6 @@ void LevelEnd::ContinuePLaying() {
 }
 
 Routine LevelEnd::leave(std::string scene, double delay, bool closePopupFirst) {
-    // A level opened with no room or map remembered (a store from before the
-    // rooms, a level started on its own) goes home to the menu rather than
-    // leaving the player under the leaving cover.
-    if (scene.empty()) scene = homeFallbackScene;
     co_await waitSeconds(delay);
     if (closePopupFirst && levelFinishedPopup) {
         if (MenuManager::Instance)
@@ -231,9 +227,9 @@ void LevelEnd::StoryRoomsPressed() {
     showLeavingCover(g);
     GameplayManager::gameFinished = false;
     RunFlags::playLoadingDepartAtTheBegining = true;
-    std::string home = context().prefs->getString(Keys::Home_Save_Scene, "");
     // The selection screen is not a room: from there the rooms are reached through the menu.
-    if (home.empty() || home == selectionScene) home = menuScene;
+    std::string home = homeScene();
+    if (home == selectionScene) home = menuScene;
     startRoutine(leave(home, leaveDelay, false), "leave");
 }
 
@@ -259,9 +255,11 @@ void LevelEnd::ContinueGame() {
 }
 
 std::string LevelEnd::homeScene() const {
-    // Home is the home screen, wherever the level was entered from; the
-    // selection screen is one step from there.
-    return menuScene;
+    // A level opened with no room or map remembered (a store from before the
+    // rooms, a level started on its own) goes home to the main menu rather
+    // than leaving the player under the leaving cover.
+    std::string scene = context().prefs->getString(Keys::Home_Save_Scene, "");
+    return scene.empty() ? std::string(menuScene) : scene;
 }
 
 void LevelEnd::HomeButtonClicked() {

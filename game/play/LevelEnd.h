@@ -58,8 +58,9 @@ class LevelEnd : public wn::Component {
     bool rateOpened() const { return rateOpened_; }
     // Whether the last level end was a replay of a level won before (it pays nothing).
     bool wasReplay() const { return replay_; }
-    // The scene the home button leads to: the selection screen when the level
-    // was started from it, otherwise the main menu.
+    // The scene both Home buttons lead to: the one the level was entered from
+    // ("Home_Save_Scene": a room, the map's "Menu" or the selection screen),
+    // or the main menu when none is remembered.
     std::string homeScene() const;
 
   private:
@@ -70,7 +71,6 @@ class LevelEnd : public wn::Component {
     wn::Routine openWhenFree(wn::Ref<wn::SceneObject> popup);
     // Routines 2 and 3: leave for `scene` after `delay` under the loading cover.
     wn::Routine leave(std::string scene, double delay, bool closePopupFirst);
-    static constexpr const char* homeFallbackScene = "Menu";
     wn::Routine goHome();
     // Moves the selected address past the level the player has just won.
     void selectNextLevel();

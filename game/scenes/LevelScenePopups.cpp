@@ -19,8 +19,10 @@
 #include "game/play/LevelEndPopup.h"
 #include "game/play/LevelEndTutorials.h"
 #include "game/play/LevelNumberShow.h"
+#include "game/play/NextTaskNote.h"
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/ShopItems.h"
+#include "game/scenes/StoryPictures.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BalanceHold.h"
 #include "game/shell/BalanceText.h"
@@ -74,13 +76,13 @@ Image& coinFace(SceneObject& o, float size) {
     return c;
 }
 
-// A key drawn as type on a teal disc: no painted art ships with the game.
-void keyFace(SceneObject& o, float size) {
-    Image& k = panel(o, Palette::teal, Palette::tealDark, size / 2, false);
-    k.shape = Image::Shape::Circle;
-    k.border = Image::Border{Color::rgb(0xbff3ea), std::max(3.0f, size * 0.07f)};
+// The golden key the rooms show on their key counter and price badge: one
+// picture of a key wherever the player meets one.
+void keyFace(SceneObject& o) {
+    Image& k = o.addComponent<Image>();
+    k.setSprite(StoryPictures::key(o.context().textures));
+    k.preserveAspect = true;
     k.raycastTarget = false;
-    label(fill(o, "Glyph"), "K", size * 0.6f, Palette::white, TextAnchor::MiddleCenter, "lobster");
 }
 
 SceneObject& header(SceneObject& card, const std::string& text, float y) {
@@ -107,7 +109,7 @@ void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end)
     ca.CoinCollection = coinCounter.ref();
     ca.TextCoinCurrent = &label(rect(wallet, "CoinsCurrent", {-110, 0}, {180, 90}), "0", 58, Palette::ink);
     SceneObject& keyCounter = rect(wallet, "KeyCollection", {110, 0}, {86, 86});
-    keyFace(keyCounter, 86);
+    keyFace(keyCounter);
     ca.KeyCollection = keyCounter.ref();
     ca.TextKeyCurrent = &label(rect(wallet, "KeysCurrent", {250, 0}, {160, 90}), "0", 58, Palette::ink);
 
@@ -121,7 +123,7 @@ void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end)
     ca.TextCoinsGained =
         &label(rect(reward, "CoinsGained", {-200, -95}, {220, 70}), "15", 54, Palette::coralDark);
     SceneObject& gainedKey = rect(reward, "GainedKey", {200, 20}, {150, 150});
-    keyFace(gainedKey, 150);
+    keyFace(gainedKey);
     gainedKey.addComponent<Animator>(bounceAnimations("Bounce"));
     ca.GainedKeyImg = gainedKey.ref();
     ca.TextKeyGained = &label(rect(reward, "KeyGained", {200, -95}, {220, 70}), "1", 54, Palette::coralDark);
@@ -133,7 +135,7 @@ void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end)
         ca.Coins[size_t(n)] = c.ref();
     }
     SceneObject& key = rect(reward, "Key", {200, 20}, {80, 80});
-    keyFace(key, 80);
+    keyFace(key);
     key.setActive(false);
     ca.Key = key.ref();
     // Shown instead of the reward when the level was won before.
@@ -152,6 +154,15 @@ void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end)
                end.PlayButtonClickSound();
                end.ContinuePLaying();
            });
+    // Between the reward and the buttons: the room's next task can be paid now.
+    SceneObject& nextTask = rect(card, "NextTaskNote", {0, -237}, {820, 96});
+    Text& nextTaskText =
+        label(nextTask, "", 38, Palette::tealDark, TextAnchor::MiddleCenter, "Quicksand-Bold");
+    nextTaskText.wrap = true;
+    nextTask.setActive(false);
+    NextTaskNote& nextTaskNote = p.addComponent<NextTaskNote>();
+    nextTaskNote.text = &nextTaskText;
+    nextTaskNote.note = nextTask.ref();
     p.addComponent<LevelEndPopup>().collection = &ca;
     end.levelFinishedPopup = p.ref();
     (void)gm;

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/RoomProgressUi.h"
 #include "game/scenes/StoryPictures.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BalanceText.h"
@@ -19,6 +20,7 @@
 #include "game/story/LastAnimation.h"
 #include "game/story/LocationData.h"
 #include "game/story/OrbitCamera.h"
+#include "game/story/RoomProgressBar.h"
 #include "game/story/Story_level_script_handler.h"
 #include "game/story/TextWriteEffect.h"
 #include "game/story/drad_drop_system_activate.h"
@@ -83,6 +85,30 @@ std::shared_ptr<const AnimatorController> closingController(Ref<Component> orbit
     return c;
 }
 
+// The end of the whole house: the last room's closing scene ends on this card,
+// in the words of its story file, instead of pointing to a next room.
+SceneObject& houseEnding(SceneObject& parent, const HouseEnd& end, drad_drop_system_activate& dd) {
+    SceneObject& p = fill(parent, "HouseEnding");
+    p.addComponent<Image>().color = Color{0.1f, 0.06f, 0.12f, 0.55f};
+    SceneObject& c = rect(p, "AnimationHolder", {0, 40}, {940, 980});
+    panel(c, Palette::coral, Palette::coralDark, 60, true).border = Image::Border{Palette::gold, 10};
+    SceneObject& ribbon = rect(c, "Ribbon", {0, 330}, {700, 150});
+    panel(ribbon, Palette::gold, Color::rgb(0xf4a63a), 40, true).raycastTarget = false;
+    label(fill(ribbon, "Label"), "The End", 84, Palette::ink, TextAnchor::MiddleCenter, "lobster")
+        .raycastTarget = false;
+    Text& title = label(rect(c, "Title", {0, 160}, {860, 140}), end.title, 76, Palette::white,
+                        TextAnchor::MiddleCenter, "lobster");
+    title.wrap = true;
+    title.shadow = Text::Shadow{Color{0, 0, 0, 0.3f}, {0, -5}};
+    Text& body = label(rect(c, "Body", {0, -50}, {820, 260}), end.text, 46, Palette::cream,
+                       TextAnchor::MiddleCenter, "Quicksand-Medium");
+    body.wrap = true;
+    button(c, "HomeButton", end.button, {0, -340}, {560, 140}, Palette::teal, Palette::tealDark,
+           [&dd] { dd.MovetonextLocation(); });
+    p.setActive(false);
+    return p;
+}
+
 std::string variantNoun(const std::string& name) {
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
@@ -131,6 +157,12 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     Image& pill = panel(title, Palette::ink.withAlpha(0.55f), Palette::ink.withAlpha(0.55f), 42, false);
     pill.raycastTarget = false;
     label(fill(title, "Text"), d.title, 52, Palette::cream).raycastTarget = false;
+    // Tasks done of the tasks in the room, under the title.
+    SceneObject& progress = rect(hud, "RoomProgress", {0, -352}, {560, 64}, {0.5f, 1});
+    Image& progressPill =
+        panel(progress, Palette::ink.withAlpha(0.55f), Palette::ink.withAlpha(0.55f), 32, false);
+    progressPill.raycastTarget = false;
+    RoomProgressUi::bar(progress, {0, 0}, 380, Palette::ink.withAlpha(0.6f), Palette::cream).story = &sh;
 
     button(hud, "MenuButton", "Menu", {-150, -120}, {220, 100}, Palette::teal, Palette::tealDark,
            [&gm] { gm.Menu_scene(); }, {1, 1});
@@ -142,10 +174,22 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     picture(badge, "KeyIcon", {-62, 0}, {80, 80}, StoryPictures::key(tex), Color::white());
     Text& price = label(rect(badge, "Price", {45, 0}, {110, 90}), "1", 62, kInk);
     sh.money_to_buy_furniture = &price;
+    sh.price_badge = badge.ref();
 
     Button& play = button(hud, "PlayButton", "Play", {110, 190}, {480, 150}, Palette::coral,
                           Palette::coralDark, [&dd] { dd.go_and_play(); }, {0.5f, 0});
     sh.playBtn = play.object().ref();
+
+    // A finished room offers no task: it says so and leads back to the map.
+    SceneObject& finished = rect(hud, "FinishedPanel", {0, 190}, {940, 150}, {0.5f, 0});
+    panel(finished, Palette::cream, Palette::creamShade, 60, true).border = Image::Border{Palette::gold, 5};
+    label(rect(finished, "Text", {-150, 0}, {560, 110}), "Room finished", 60, kInk, TextAnchor::MiddleCenter,
+          "lobster")
+        .raycastTarget = false;
+    button(finished, "MapButton", "Map", {300, 0}, {280, 116}, Palette::teal, Palette::tealDark,
+           [&dd] { dd.MovetonextLocation(); });
+    finished.setActive(false);
+    sh.finished_panel = finished.ref();
 
     // Overlay canvas: dialogue, drag-and-drop, variant panels and popups.
     SceneObject& overlay = canvas(scene, "Overlay", 5);
@@ -161,8 +205,10 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
         Button& btn = b.addComponent<Button>();
         SceneObject* self = &b;
         const int lvl = t.lvl;
-        btn.onClick.addListener([&dd, self, lvl, &gm] {
+        btn.onClick.addListener([&dd, self, lvl, &gm, &sh] {
             gm.first_tutorial_panel_method(false);
+            // A variant panel the player reopened gives way to the task.
+            if (sh.Parent_Furniture_Types_UI) sh.Parent_Furniture_Types_UI->setActive(false);
             dd.level_judge(lvl);
             dd.btn_pressed(self);
         });
@@ -222,7 +268,8 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
             [picIcon, sprite] { picIcon->setSprite(sprite); });
     }
 
-    // Flying keys: a key made at the drop target, its first child the moving part.
+    // Flying keys: a key made at the drop target, its first child the moving
+    // part; a paid flight starts it at the key counter.
     Ref<SceneObject> markerRef = marker.ref();
     SceneObject& flights = fill(overlay, "KeyFlights");
     dd.Parentanimation = flights.ref();
@@ -315,11 +362,13 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     writer.dialogueTextComponent = &lineText;
     sh.dialogue_text = &lineText;
     Button& skip = box.addComponent<Button>();
-    skip.onClick.addListener([&writer] { writer.SkipDialogueAnim(); });
+    skip.onClick.addListener([&sh] { sh.hurry_dialogue_line(); });
     button(box, "NextButton", "Next", {350, -155}, {240, 96}, Palette::teal, Palette::tealDark,
-           [&sh] { sh.story_and_level_check(); });
+           [&sh] { sh.dialogue_next(); });
     dialogue.setActive(false);
     sh.dialogue_panel = dialogue.ref();
+    gm.tap_blockers.push_back(dialogue.ref());
+    gm.tap_blockers.push_back(drag.ref());
 
     // Tutorial: the first task.
     SceneObject& tut = rect(overlay, "FirstTutorial", {0, -420}, {820, 170}, {0.5f, 1});
@@ -340,9 +389,27 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     button(*card, "PlayButton", "Play a level", {0, -150}, {520, 130}, Palette::coral, Palette::coralDark,
            [&dd] { dd.go_and_play(); });
     SceneObject* moneyPtr = &money;
+    // Later puts the task back as it was before it was picked: the drag panel closes too.
     button(*card, "CloseButton", "Later", {0, -285}, {300, 90}, Palette::inkSoft, Palette::ink,
-           [moneyPtr] { moneyPtr->setActive(false); });
+           [moneyPtr, &sh] {
+               moneyPtr->setActive(false);
+               sh.story_and_level_check();
+           });
     sh.play_for_money = money.ref();
+    sh.play_for_money_text = card->find("Body")->getComponent<Text>();
+
+    // What keys are, before the first task that costs one.
+    SceneObject& keyIntro = storyPopup(overlay, "KeyIntro", {880, 820}, "Keys",
+                                       "Keys pay for the tasks in your rooms. Win a word level to earn a "
+                                       "key, then spend your keys here to renovate.",
+                                       card);
+    picture(*card, "KeyIcon", {0, 165}, {130, 130}, StoryPictures::key(tex), Color::white());
+    card->find("Body")->rectTransform()->anchoredPosition = {0, -20};
+    button(*card, "BackButton", "Back to the room", {0, -285}, {520, 120}, Palette::teal, Palette::tealDark,
+           [&dd] { dd.close_key_introduction(); });
+    dd.KeyIntroduciton = keyIntro.ref();
+    gm.tap_blockers.push_back(money.ref());
+    gm.tap_blockers.push_back(keyIntro.ref());
 
     SceneObject& settings =
         storyPopup(overlay, "Settings", {820, 760}, "Settings",
@@ -365,6 +432,7 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     button(*card, "CloseButton", "Close", {0, -250}, {320, 110}, Palette::teal, Palette::tealDark,
            [&gm] { gm.setting_panel_close(); });
     gm.settings_panel = settings.ref();
+    gm.tap_blockers.push_back(settings.ref());
 
     // Closing sequence.
     SceneObject& closingCanvas = canvas(scene, "Closing", 10);
@@ -400,8 +468,10 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     hooks.Manager = &sh;
     hooks.Anim = &anim;
     sh.AnimLast = &anim;
+    gm.closing_animator = &anim;
     first.setActive(false);
     sh.AnimLastCanvas = first.ref();
+    gm.tap_blockers.push_back(first.ref());
 
     SceneObject& second = rect(closingCanvas, "AnimLast2Canvas", {0, -330}, {900, 300}, {0.5f, 1});
     panel(second, Palette::coral, Palette::coralDark, 60, true).border = Image::Border{Palette::white, 8};
@@ -412,11 +482,18 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     second.getComponent<Image>()->raycastTarget = false;
     second.setActive(false);
     sh.AnimLast2Canvas = second.ref();
+    gm.tap_blockers.push_back(second.ref());
 
-    SceneObject& move = storyPopup(closingCanvas, "MoveLocationPopup", {880, 620}, "What's next?",
-                                   "A new room is waiting on the map. Ready for the next makeover?", card);
-    button(*card, "MoveButton", "Next room", {0, -190}, {440, 130}, Palette::coral, Palette::coralDark,
-           [&dd] { dd.MovetonextLocation(); });
-    sh.MoveLocationPopup = move.ref();
+    if (d.house_end) {
+        sh.MoveLocationPopup = houseEnding(closingCanvas, *d.house_end, dd).ref();
+    } else {
+        SceneObject& move =
+            storyPopup(closingCanvas, "MoveLocationPopup", {880, 620}, "What's next?",
+                       "A new room is waiting on the map. Ready for the next makeover?", card);
+        button(*card, "MoveButton", "Next room", {0, -190}, {440, 130}, Palette::coral, Palette::coralDark,
+               [&dd] { dd.MovetonextLocation(); });
+        sh.MoveLocationPopup = move.ref();
+    }
+    gm.tap_blockers.push_back(sh.MoveLocationPopup);
     (void)story;
 }

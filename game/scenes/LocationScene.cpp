@@ -13,6 +13,7 @@
 #include "game/scenes/LocationRoom.h"
 #include "game/scenes/ShellObjects.h"
 #include "game/story/LocationFile.h"
+#include "game/story/LocationMap.h"
 
 #include <fstream>
 #include <sstream>
@@ -44,6 +45,11 @@ void LocationScene::build(wn::Scene& scene) {
         scene.refuseLoad(fault);
         return;
     }
+    // The room's name, and the headline of its end, come from the map's list.
+    const std::vector<MapLocation> rooms = LocationMap::load(res, kNames);
+    const MapLocation* entry = LocationMap::find(rooms, scene.name());
+    data->title = entry ? entry->title : scene.name();
+    data->finished_text = LocationMap::finishedHeadline(data->title);
     ShellObjects::build(scene);
     // A room fills the screen: any banner is hidden and destroyed here.
     scene.createObject("BannerSettings").addComponent<BannerSettings>().HideTrue = true;

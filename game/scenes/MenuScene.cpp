@@ -16,10 +16,12 @@
 #include "game/levels/LevelsParser.h"
 #include "game/play/GlobalVariables.h"
 #include "game/remote/GameSettings.h"
+#include "game/scenes/LocationScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/MenuArt.h"
 #include "game/scenes/MenuSceneParts.h"
+#include "game/scenes/RoomProgressUi.h"
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BalanceText.h"
@@ -27,6 +29,7 @@
 #include "game/story/LevelSelection.h"
 #include "game/story/LocationMap.h"
 #include "game/story/Menu_Animations_UI.h"
+#include "game/story/RoomProgressBar.h"
 
 using namespace wn;
 using namespace UiKit;
@@ -119,9 +122,20 @@ Card locationCard(SceneObject& content, int number, const MapLocation& loc, Leve
     label(fill(badge, "Label"), std::to_string(number), 52, Palette::white, TextAnchor::MiddleCenter,
           "lobster");
 
-    label(rect(card, "Name", {-150, -180}, {560, 80}), loc.title, 62, Palette::ink, TextAnchor::MiddleLeft,
+    label(rect(card, "Name", {-150, -168}, {560, 80}), loc.title, 62, Palette::ink, TextAnchor::MiddleLeft,
           "lobster");
-    label(rect(card, "Blurb", {-150, -240}, {560, 56}), loc.blurb, 36, Palette::inkSoft,
+    // Tasks done of the room's tasks under its name; a finished room wears a ribbon.
+    RoomProgressBar& progress =
+        RoomProgressUi::bar(card, {-160, -222}, 420, Palette::ink.withAlpha(0.18f), Palette::inkSoft);
+    progress.scene = scene;
+    SceneObject& ribbon = rect(card, "Finished", {-190, -70}, {300, 84}, {1, 1});
+    panel(ribbon, Palette::gold, Color::rgb(0xf4a63a), 42, true).border = Image::Border{Palette::white, 5};
+    ribbon.getComponent<Image>()->raycastTarget = false;
+    label(fill(ribbon, "Label"), "Finished", 46, Palette::ink, TextAnchor::MiddleCenter, "lobster")
+        .raycastTarget = false;
+    ribbon.setActive(false);
+    progress.finishedMark = ribbon.ref();
+    label(rect(card, "Blurb", {-150, -262}, {560, 44}), loc.blurb, 34, Palette::inkSoft,
           TextAnchor::MiddleLeft, "Quicksand-Medium");
     Button& enter = button(card, "EnterButton", "Enter", {300, -210}, {280, 120}, Palette::teal,
                            Palette::tealDark, [&map, scene] { map.LoadLevel(scene); });
@@ -143,9 +157,9 @@ Card locationCard(SceneObject& content, int number, const MapLocation& loc, Leve
     pi.shape = Image::Shape::Circle;
     pi.raycastTarget = false;
     icon(padlock, "Icon", MainSceneIcons::lock, {0, 0}, 100, Palette::ink);
-    label(rect(veil, "Rule", {0, -130}, {820, 56}),
-          number <= 3 ? "Finish the room before it to open" : "Finish the room before it, then buy it", 38,
-          Palette::cream, TextAnchor::MiddleCenter, "Quicksand-Bold");
+    // The map fills in what to do now when it opens (LevelSelection::lockRuleText).
+    map.lockRules[size_t(number - 1)] = &label(rect(veil, "Rule", {0, -130}, {820, 56}), "", 38,
+                                               Palette::cream, TextAnchor::MiddleCenter, "Quicksand-Bold");
     SceneObject& tag = rect(lock, "Tag", {300, -210}, {280, 120});
     panel(tag, number <= 3 ? Palette::ink.withAlpha(0.25f) : Palette::gold,
           number <= 3 ? Palette::ink.withAlpha(0.25f) : Color::rgb(0xf4a63a), 40, true)
@@ -154,8 +168,7 @@ Card locationCard(SceneObject& content, int number, const MapLocation& loc, Leve
         label(fill(tag, "Label"), "Locked", 46, Palette::ink);
     } else {
         MenuSceneParts::coin(tag, "Coin", {-85, 0}, 62);
-        label(rect(tag, "Amount", {30, 0}, {170, 70}), std::to_string(Economy::current().locationPrice), 50,
-              Palette::ink);
+        label(rect(tag, "Amount", {30, 0}, {170, 70}), LevelSelection::priceText(), 50, Palette::ink);
     }
     out.lock = &lock;
     return out;
@@ -247,7 +260,9 @@ void locationMap(SceneObject& mapObj, Menu_Animations_UI& menu, LevelSelection& 
         dot.raycastTarget = false;
     }
 
-    std::vector<MapLocation> locations = LocationMap::load(scene.context().resources);
+    static_assert(LocationScene::kNames.size() == LocationMap::locationCount);
+    std::vector<MapLocation> locations = LocationMap::load(scene.context().resources, LocationScene::kNames);
+    map.rooms = locations;
     std::vector<Card> cards;
     for (size_t i = 0; i < locations.size(); ++i)
         cards.push_back(locationCard(content, int(i) + 1, locations[i], map));

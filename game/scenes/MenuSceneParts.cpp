@@ -210,7 +210,8 @@ void popups(SceneObject& layer, Menu_Animations_UI& menu, LevelSelection& map) {
     // A locked location: the rule, or the offer to buy it.
     SceneObject& locked = popup(layer, "LockedPopup", {880, 680});
     SceneObject& lc = *locked.find("AnimationHolder");
-    heading(lc, "Locked", 220);
+    // Titled for the room when it opens (LevelSelection::lockedPopupTitle).
+    map.LockedTitle = &heading(lc, "", 220);
     map.Description = &body(lc, "Description", "", {0, 40}, {760, 220});
     Button& unlock = button(lc, "UnlockButton", "Unlock", {-190, -210}, {380, 140}, Palette::coral,
                             Palette::coralDark, [&map] { map.UnlockLocationbyCoin(); });
@@ -327,7 +328,10 @@ void dailyPanel(SceneObject& root, DailyRewards& daily, SceneObject& coinTarget)
     Image& face = panel(card, Palette::cream, Palette::creamShade, 56, true);
     face.border = Image::Border{Palette::gold, 8};
     heading(card, "Daily Reward", 340);
-    body(card, "Line", "Come back every day: the coins grow day by day.", {0, 225}, {860, 110}, 42);
+    body(card, "Line", "Come back every day: the coins grow day by day.", {0, 262}, {940, 60}, 38);
+    // The streak so far, written by the check ("Day 3 of 5").
+    daily.streakText = &label(rect(card, "Streak", {0, 203}, {700, 56}), "", 42, Palette::tealDark,
+                              TextAnchor::MiddleCenter, "Quicksand-Medium");
     for (int day = 1; day <= 5; ++day) {
         float x = float(day - 3) * 186;
         SceneObject& tile = rect(card, "Day" + std::to_string(day), {x, -20}, {176, 380});
@@ -355,11 +359,23 @@ void dailyPanel(SceneObject& root, DailyRewards& daily, SceneObject& coinTarget)
                                  });
         collect.object().find("Label")->getComponent<Text>()->fontSize = 32;
         collect.object().setActive(false);
+        // A day of the streak already paid: a green tick over "Collected".
+        SceneObject& done = rect(tile, "Collected", {0, -135}, {170, 100});
+        Image& tick = rect(done, "Tick", {0, 22}, {56, 56}).addComponent<Image>();
+        tick.setSprite(MainSceneIcons::check);
+        tick.preserveAspect = true;
+        tick.color = Palette::teal;
+        tick.raycastTarget = false;
+        label(rect(done, "Text", {0, -28}, {170, 44}), "Collected", 30, Palette::tealDark).raycastTarget =
+            false;
+        done.setActive(false);
         daily.rewardButton.push_back(&b);
         daily.collectBtns.push_back(&collect.object());
+        daily.collectedMarks.push_back(&done);
     }
+    // The way out collects what is still due: closing never gives up the day.
     button(card, "OkButton", "OK", {0, -330}, {320, 120}, Palette::teal, Palette::tealDark,
-           [&daily] { daily.HideAfterSixtDay(); });
+           [&daily] { daily.collectAndClose(); });
     p.addComponent<Animator>(dailyController());
     p.setActive(false);
     daily.DailyReward = &p;

@@ -5,6 +5,7 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/engagement/DailyVisitRecorder.h"
 #include "game/remote/PlistORBControler.h"
 #include "game/scenes/AdObjects.h"
 #include "game/shell/AudioController.h"
@@ -20,6 +21,8 @@ void build(Scene& scene) {
     // The remote configuration starts fetching as soon as the first scene exists.
     scene.createObject("PlistORBControler").addComponent<PlistORBControler>();
     AdObjects::build(scene);
+    // Leaving the game on any screen counts as a visit for the daily rewards.
+    scene.createObject("DailyVisitRecorder").addComponent<DailyVisitRecorder>();
 
     // The controller's two sources live under the sound manager, so the sound
     // toggle's mute reaches the music and the effects too.

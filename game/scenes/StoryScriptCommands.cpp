@@ -1,10 +1,16 @@
 // Script commands of the renovation story, all acting through the real pointer
 // path: `story-step` does the next thing the location offers (next line, the
-// offered task with its drag, the variant choice), `story-variant N` picks the
-// variant story-step chooses, `story-finish` steps until the story has ended.
+// key introduction's way back, the offered task with its drag, the variant
+// choice), `story-variant N` picks the variant story-step chooses,
+// `story-finish` steps until the story has ended, `furniture-tap NAME` and
+// `furniture-drag NAME DX DY` put a finger on a piece of furniture where the
+// room camera shows it.
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Physics3D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -13,6 +19,7 @@
 #include "game/story/Story_level_script_handler.h"
 #include "game/story/drad_drop_system_activate.h"
 
+#include <cstdlib>
 #include <string>
 
 using namespace wn;
@@ -41,6 +48,36 @@ bool tapObject(ScriptRunner& r, SceneObject& obj, std::string& message) {
         return false;
     }
     r.tapScreen(p);
+    return true;
+}
+
+// Where a finger lands on the named piece of furniture: the middle of its box
+// seen through the room camera, and only if that point really hits the piece.
+bool furnitureOnScreen(ScriptRunner& r, const std::string& name, Vec2& out, std::string& message) {
+    Scene* scene = r.engine().scenes().activeScene();
+    Story_level_script_handler* sh = handler(r);
+    Camera* cam = scene ? Camera::main(*scene) : nullptr;
+    if (!sh || !cam) {
+        message = "no location is open";
+        return false;
+    }
+    SceneObject* piece = nullptr;
+    for (auto& t : sh->lvl_furniture_task)
+        if (t.furniture_object && t.furniture_object->name() == name) piece = t.furniture_object.get();
+    if (!piece || !piece->activeInHierarchy()) {
+        message = "no piece of furniture " + name + " is shown";
+        return false;
+    }
+    auto* box = piece->getComponent<BoxCollider>();
+    Vec3 centre = piece->transform().transformPoint(box ? box->center : Vec3{});
+    Vec3 p = cam->worldToScreenPoint(centre);
+    RaycastHit hit;
+    if (p.z <= 0 || !Physics3D::raycast(*scene, cam->screenPointToRay(p.xy()), hit) ||
+        hit.object() != piece) {
+        message = name + " is not the first thing a finger at its middle touches";
+        return false;
+    }
+    out = p.xy();
     return true;
 }
 
@@ -85,12 +122,27 @@ ScriptRunner::Status step(ScriptRunner& r, const StoryScriptState& st, std::stri
                 settle(r);
                 return ScriptRunner::Status::Ok;
             }
+    if (shown(dd->KeyIntroduciton)) {
+        SceneObject* back = dd->KeyIntroduciton->findOptional("AnimationHolder/BackButton");
+        if (!back) {
+            message = "the key introduction has no way back to the room";
+            return ScriptRunner::Status::Failed;
+        }
+        if (!tapObject(r, *back, message)) return ScriptRunner::Status::Failed;
+        settle(r);
+        return ScriptRunner::Status::Ok;
+    }
     if (shown(sh->dialogue_panel)) {
         SceneObject* next = sh->dialogue_panel->findOptional("Box/NextButton");
         if (!next) {
             message = "the dialogue box has no next button";
             return ScriptRunner::Status::Failed;
         }
+        // A line still typing takes one tap to show whole, and the tap that moves
+        // on comes after a reader's pause, not as the second half of a double tap.
+        if (sh->lineTyping() && !tapObject(r, *next, message)) return ScriptRunner::Status::Failed;
+        for (int n = 0; n < 120 && !sh->nextMovesOn() && !r.watchdogFired(); ++n)
+            r.frames(1);
         if (!tapObject(r, *next, message)) return ScriptRunner::Status::Failed;
         settle(r);
         return ScriptRunner::Status::Ok;
@@ -109,6 +161,8 @@ ScriptRunner::Status step(ScriptRunner& r, const StoryScriptState& st, std::stri
         }
         if (!tapObject(r, *task, message)) return ScriptRunner::Status::Failed;
         r.frames(2);
+        // The first task paid with keys introduces them; the next step goes back to the room.
+        if (shown(dd->KeyIntroduciton)) return ScriptRunner::Status::Ok;
         if (!shown(dd->drag_drop_ui_gameobject)) {
             message = "the task button opened no drag-and-drop panel";
             return ScriptRunner::Status::Failed;
@@ -159,6 +213,46 @@ void registerStoryScriptCommands(ScriptRunner& runner) {
             state->variant = n - 1;
             return ScriptRunner::Status::Ok;
         });
+    runner.registerCommand("furniture-tap",
+                           [](ScriptRunner& r, const ScriptRunner::Line& line, std::string& message) {
+                               if (line.args.size() != 2) {
+                                   message = "furniture-tap needs the furniture's name";
+                                   return ScriptRunner::Status::ScriptError;
+                               }
+                               Vec2 at;
+                               if (!furnitureOnScreen(r, line.args[1], at, message))
+                                   return ScriptRunner::Status::Failed;
+                               r.tapScreen(at);
+                               return ScriptRunner::Status::Ok;
+                           });
+    // Offsets are in reference pixels (y down), like every script coordinate,
+    // each from where the finger went down; the finger lifts at the last one.
+    runner.registerCommand("furniture-drag",
+                           [](ScriptRunner& r, const ScriptRunner::Line& line, std::string& message) {
+                               std::vector<Vec2> offsets;
+                               for (size_t i = 2; i + 1 < line.args.size(); i += 2) {
+                                   char* endX = nullptr;
+                                   char* endY = nullptr;
+                                   float dx = std::strtof(line.args[i].c_str(), &endX);
+                                   float dy = std::strtof(line.args[i + 1].c_str(), &endY);
+                                   if (*endX || *endY) break;
+                                   offsets.push_back({dx, dy});
+                               }
+                               if (line.args.size() < 4 || line.args.size() % 2 != 0 ||
+                                   offsets.size() != (line.args.size() - 2) / 2) {
+                                   message = "furniture-drag needs NAME DX DY [DX DY ...]";
+                                   return ScriptRunner::Status::ScriptError;
+                               }
+                               Vec2 from;
+                               if (!furnitureOnScreen(r, line.args[1], from, message))
+                                   return ScriptRunner::Status::Failed;
+                               Vec2 ref = r.screenToReference(from);
+                               std::vector<Vec2> points{from};
+                               for (Vec2 d : offsets)
+                                   points.push_back(r.referenceToScreen({ref.x + d.x, ref.y + d.y}));
+                               r.dragScreen(points, 10);
+                               return ScriptRunner::Status::Ok;
+                           });
     runner.registerCommand(
         "story-finish", [state](ScriptRunner& r, const ScriptRunner::Line&, std::string& message) {
             for (int n = 0; n < 400 && !r.watchdogFired(); ++n) {

@@ -23,6 +23,17 @@ namespace {
 bool isTrue(const wn::PreferenceStore& p, std::string_view key) {
     return p.getString(key, "") == FlagMarker::True;
 }
+
+// The story that must be finished before a location opens (2, 3) or goes on
+// sale (4, 5): the one of the location before it.
+int requiredStory(int location) {
+    return location - 1;
+}
+
+std::string titleOf(const std::vector<MapLocation>& rooms, int location) {
+    if (location >= 1 && size_t(location) <= rooms.size()) return rooms[size_t(location - 1)].title;
+    return "Room " + std::to_string(location);
+}
 } // namespace
 
 void LevelSelection::onEnable() {
@@ -34,6 +45,10 @@ void LevelSelection::activation() {
     int wins = prefs.getInt(Keys::word_match_level, 0);
     FillAmount = float(wins) * 0.125f;
     if (PlayBtnImage) PlayBtnImage->setFillAmount(FillAmount == 0 ? 0.1f : FillAmount);
+    const int story = prefs.getInt(Keys::story_selection, 0);
+    for (int location = 2; location <= int(lockRules.size()); ++location)
+        if (wn::Text* rule = lockRules[size_t(location - 1)])
+            rule->setText(lockRuleText(location, story, rooms));
     if (isTrue(prefs, SharedPreferences::Location4unlocked)) {
         if (enter1) enter1->setActive(true);
         if (strip1) strip1->setActive(false);
@@ -73,22 +88,45 @@ std::string LevelSelection::buyText() {
     return "Unlock this location with " + std::to_string(Economy::current().locationPrice) + " Coins";
 }
 
+std::string LevelSelection::priceText() {
+    std::string digits = std::to_string(Economy::current().locationPrice);
+    for (int at = int(digits.size()) - 3; at > 0 && digits[size_t(at - 1)] != '-'; at -= 3)
+        digits.insert(size_t(at), ",");
+    return digits;
+}
+
+std::string LevelSelection::lockRuleText(int location, int storySelection,
+                                         const std::vector<MapLocation>& rooms) {
+    const int required = requiredStory(location);
+    if (location <= 3) return "Finish " + titleOf(rooms, required) + " to open";
+    if (storySelection < required) return "Finish " + titleOf(rooms, required) + ", then buy it";
+    return "Buy for " + priceText() + " coins";
+}
+
+std::string LevelSelection::lockedPopupTitle(int location, bool forSale,
+                                             const std::vector<MapLocation>& rooms) {
+    const std::string name = titleOf(rooms, location);
+    return forSale ? "Open " + name + "?" : name;
+}
+
 void LevelSelection::OpenLockedPopup(int x) {
     if (x < 2 || x > 5) return;
+    bool forSale = false;
     if (x <= 3) {
         if (Description) Description->setText(lockedText);
         if (BtnUnlockWithCoins) BtnUnlockWithCoins->setActive(false);
     } else {
-        int required = x == 4 ? 3 : 4;
-        if (context().prefs->getInt(Keys::story_selection, 0) < required) {
+        if (context().prefs->getInt(Keys::story_selection, 0) < requiredStory(x)) {
             if (Description) Description->setText(lockedCoinsText());
             if (BtnUnlockWithCoins) BtnUnlockWithCoins->setActive(false);
         } else {
             id = x;
+            forSale = true;
             if (Description) Description->setText(buyText());
             if (BtnUnlockWithCoins) BtnUnlockWithCoins->setActive(true);
         }
     }
+    if (LockedTitle) LockedTitle->setText(lockedPopupTitle(x, forSale, rooms));
     if (btnCross) btnCross->setActive(true);
     PopupShow::open(LockedPopup);
 }

@@ -4,10 +4,13 @@
 // eight story word levels are won, then a bouncing button with a one-time
 // introduction) and the entry into a location behind the loading overlay.
 #include "engine/scene/Component.h"
+#include "game/story/LocationMap.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace wn {
 class Button;
@@ -24,6 +27,15 @@ class LevelSelection : public wn::Component {
     // The two texts of the bought locations name their price from the economy file.
     static std::string lockedCoinsText();
     static std::string buyText();
+    // The price of a bought location as the cards show it ("1,000").
+    static std::string priceText();
+    // What a locked card (location 2 to 5) tells the player to do now, given
+    // the last finished story: "Finish The Pool to open", "Finish The Bedroom,
+    // then buy it", "Buy for 1,000 coins". Names come from `rooms`.
+    static std::string lockRuleText(int location, int storySelection, const std::vector<MapLocation>& rooms);
+    // The locked-location popup's title: "Open The Kitchen?" when it is for
+    // sale, else the room's name.
+    static std::string lockedPopupTitle(int location, bool forSale, const std::vector<MapLocation>& rooms);
     static constexpr int secondaryGameOpensAt = 8;
     static constexpr const char* loadingTemplate = "LocationLoading";
     static constexpr const char* splashScene = "Splash";
@@ -32,6 +44,10 @@ class LevelSelection : public wn::Component {
     wn::SceneObject* canvas = nullptr;
     wn::SceneObject* LockedPopup = nullptr;
     wn::Text* Description = nullptr;
+    wn::Text* LockedTitle = nullptr; // the popup's title
+    std::vector<MapLocation> rooms;  // the map's list, in location order
+    // The rule line on each locked card, by location number - 1 (entry 0 is unused: location 1 is open).
+    std::array<wn::Text*, LocationMap::locationCount> lockRules{};
     wn::SceneObject* btnCross = nullptr;
     wn::SceneObject* BtnUnlockWithCoins = nullptr;
     wn::SceneObject* Shop = nullptr;

@@ -110,11 +110,22 @@ struct LocationCamera {
     float min_pitch = 10, max_pitch = 75;
 };
 
+// The words of the house's ending, given only by the location whose story
+// finishes the house: the closing scene shows them instead of the move-on popup.
+struct HouseEnd {
+    std::string title;
+    std::string text;
+    std::string button;
+};
+
 struct LocationData {
     std::string file; // as named in fault lines, "story/decor1.json"
     std::string location;
+    // The room's name and the headline of its end: not in the story file but
+    // taken from the map's list (content/map.json) when the room is built.
     std::string title;
     std::string finished_text;
+    std::optional<HouseEnd> house_end;
     wn::Color skyTop, skyBottom, cloudColor = wn::Color::white();
     float cloudSpeed = 3;
     bool openSky = false;

@@ -155,8 +155,14 @@ LocationData read(const json& j, const std::string& file) {
     const std::string top = "the file";
     if (!j.is_object()) fail("the file is not a JSON object");
     d.location = str(j, "location", top);
-    d.title = str(j, "title", top);
-    d.finished_text = str(j, "finished_text", top);
+    if (j.contains("house_end")) {
+        const json& e = need(j, "house_end", top);
+        HouseEnd end;
+        end.title = str(e, "title", "house_end");
+        end.text = str(e, "text", "house_end");
+        end.button = str(e, "button", "house_end");
+        d.house_end = std::move(end);
+    }
 
     const json& sky = need(j, "sky", top);
     d.skyTop = colourAt(sky, "top", "sky");
@@ -398,18 +404,25 @@ std::vector<std::string> LocationFile::check(const LocationData& d) {
         at(0, "level_with_tasks has " + std::to_string(d.level_with_tasks.size()) + " entries for " +
                   std::to_string(n) + " levels");
     int lastPrice = 0;
+    int previousPrice = 0;
     for (size_t i = 0; i < n; ++i) {
         const level_system& l = s.level_system[i];
         const int shown = l.level;
         if (l.level != int(i) + 1)
             at(shown, "level number " + std::to_string(l.level) + " should be " + std::to_string(i + 1));
-        if (l.object_price < 1 || l.object_price > 5)
+        if (l.object_price < 1 || l.object_price > maxPrice)
             at(shown, "price " + std::to_string(l.object_price) + " is outside 1 to 5");
         else if (l.object_price < lastPrice)
             at(shown, "price " + std::to_string(l.object_price) + " falls below the previous level's");
         // An out-of-range price is its own fault; letting it raise the bar would
         // report every later level as falling too.
-        if (l.object_price >= 1 && l.object_price <= 5) lastPrice = std::max(lastPrice, l.object_price);
+        if (l.object_price >= 1 && l.object_price <= maxPrice)
+            lastPrice = std::max(lastPrice, l.object_price);
+        // A run of the dearest tasks stalls the player for many levels in a row.
+        if (l.object_price == maxPrice && previousPrice == maxPrice)
+            at(shown, "costs " + std::to_string(maxPrice) + " keys right after a task of " +
+                          std::to_string(maxPrice) + "; no two tasks in a row cost the most");
+        previousPrice = l.object_price;
         if (i == 0 && number == 1 && l.object_price > 3)
             at(shown, "the first cleaning costs more than 3 keys");
         if (i < d.level_with_tasks.size()) {
@@ -445,6 +458,13 @@ std::vector<std::string> LocationFile::check(const LocationData& d) {
         if (lines > 4) at(shown, std::to_string(lines) + " dialogue lines; at most 4");
         if (lines > 0 && (lasts != 1 || !lastIsFinal))
             at(shown, "the final line (only) must carry last_dialogue");
+    }
+    if (d.house_end) {
+        const HouseEnd& e = *d.house_end;
+        if (e.title.empty() || e.text.empty() || e.button.empty())
+            at(0, "house_end needs a title, a text and a button label");
+        if (e.title.size() > 40 || e.button.size() > 24 || e.text.size() > 200)
+            at(0, "house_end is too long (title 40, text 200, button 24 characters at most)");
     }
     std::set<std::string> names;
     int withVariants = 0;

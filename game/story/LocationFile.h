@@ -13,6 +13,9 @@
 
 class LocationFile {
   public:
+    // The dearest a task may be: the key animation pays one to five keys.
+    static constexpr int maxPrice = 5;
+
     // The icons a task button may name; drawn by StoryIcons.
     static const std::vector<std::string>& iconNames();
 

@@ -9,18 +9,15 @@
 
 namespace LocationMap {
 
-const std::vector<MapLocation>& builtIn() {
-    static const std::vector<MapLocation> five = {
-        {"decor1", "The Lounge", "Where the family gathers", "lounge"},
-        {"decor2", "The Pool", "Sunny days by the water", "pool"},
-        {"decor3", "The Bedroom", "A cosy place to dream", "bedroom"},
-        {"decor4", "The Kitchen", "Grandma's recipes live here", "kitchen"},
-        {"decor5", "The Garden", "Flowers, lanterns and tea", "garden"},
-    };
-    return five;
+std::vector<MapLocation> standIns(std::span<const char* const> roomScenes) {
+    std::vector<MapLocation> out;
+    for (size_t i = 0; i < roomScenes.size(); ++i)
+        out.push_back({roomScenes[i], "Room " + std::to_string(i + 1), "", ""});
+    return out;
 }
 
-std::vector<MapLocation> parse(std::string_view json, std::string_view file) {
+std::vector<MapLocation> parse(std::string_view json, std::string_view file,
+                               std::span<const char* const> roomScenes) {
     const std::string where(file);
     nlohmann::json j;
     try {
@@ -29,14 +26,14 @@ std::vector<MapLocation> parse(std::string_view json, std::string_view file) {
         size_t upTo = std::min(json.size(), size_t(e.byte));
         size_t line = 1 + size_t(std::count(json.begin(), json.begin() + ptrdiff_t(upTo), '\n'));
         wn::log::error(where + ":" + std::to_string(line) +
-                       ": not valid JSON; the map shows its built-in locations");
-        return builtIn();
+                       ": not valid JSON; the rooms stand in as \"Room N\"");
+        return standIns(roomScenes);
     }
     const nlohmann::json* list = j.is_object() && j.contains("locations") ? &j["locations"] : nullptr;
     if (!list || !list->is_array() || list->size() != locationCount) {
         wn::log::error(where + ": \"locations\" must be an array of " + std::to_string(locationCount) +
-                       " entries; the map shows its built-in locations");
-        return builtIn();
+                       " entries; the rooms stand in as \"Room N\"");
+        return standIns(roomScenes);
     }
     std::vector<MapLocation> out;
     for (size_t i = 0; i < list->size(); ++i) {
@@ -48,20 +45,33 @@ std::vector<MapLocation> parse(std::string_view json, std::string_view file) {
         MapLocation l{text("scene"), text("title"), text("blurb"), text("art")};
         if (l.scene.empty() || l.title.empty() || l.art.empty()) {
             wn::log::error(where + ": location " + std::to_string(i + 1) +
-                           " needs the strings \"scene\", \"title\" and \"art\"; the map shows its built-in "
-                           "locations");
-            return builtIn();
+                           " needs the strings \"scene\", \"title\" and \"art\"; the rooms stand in as "
+                           "\"Room N\"");
+            return standIns(roomScenes);
         }
         out.push_back(std::move(l));
     }
     return out;
 }
 
-std::vector<MapLocation> load(const wn::Resources* resources) {
-    if (!resources) return builtIn();
+std::vector<MapLocation> load(const wn::Resources* resources, std::span<const char* const> roomScenes) {
+    if (!resources) return standIns(roomScenes);
     std::optional<std::string> text = resources->loadText("map");
-    if (!text) return builtIn();
-    return parse(*text, (resources->root() / "map.json").string());
+    if (!text) return standIns(roomScenes);
+    return parse(*text, (resources->root() / "map.json").string(), roomScenes);
+}
+
+const MapLocation* find(const std::vector<MapLocation>& list, std::string_view scene) {
+    for (const MapLocation& l : list)
+        if (l.scene == scene) return &l;
+    return nullptr;
+}
+
+std::string finishedHeadline(std::string_view title) {
+    constexpr std::string_view article = "The ";
+    if (title.size() > article.size() && title.substr(0, article.size()) == article)
+        title.remove_prefix(article.size());
+    return std::string(title) + " finished!";
 }
 
 } // namespace LocationMap

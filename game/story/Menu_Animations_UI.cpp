@@ -20,8 +20,11 @@ void Menu_Animations_UI::onEnable() {
     int story = prefs.getInt(Keys::story_selection, 0);
     if (ScrollRect && story >= 1 && story <= int(scrollByStory.size()))
         ScrollRect->setVerticalNormalizedPosition(scrollByStory[size_t(story - 1)]);
+    // Back from a room's Menu button: the map, with nothing to announce.
+    const bool fromRoom = openOnMap;
+    openOnMap = false;
     if (prefs.getString(SharedPreferences::MoveLocation, "") != FlagMarker::True) {
-        if (loading_panel) loading_panel->setActive(false);
+        if (loading_panel) loading_panel->setActive(fromRoom);
         return;
     }
     prefs.setString(SharedPreferences::MoveLocation, FlagMarker::False);

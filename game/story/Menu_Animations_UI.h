@@ -17,6 +17,10 @@ class Text;
 
 class Menu_Animations_UI : public wn::Component {
   public:
+    // The next "Menu" opens on the location map: a room's Menu button sets it
+    // before it loads the scene, and the menu clears it when it opens. It
+    // describes this run only (the globals holder clears it at start-up).
+    static inline bool openOnMap = false;
     static constexpr const char* poolAnnouncement = "Let's Start Renovating Pool";
     static constexpr const char* bedroomAnnouncement = "Let's Start Renovating Bed-Room";
     // Where the map scrolls by "story_selection" 1..4 (normalised, 1 = top).

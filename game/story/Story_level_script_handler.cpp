@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
 #include "game/core/Wallet.h"
@@ -13,6 +14,8 @@
 #include "game/story/TextWriteEffect.h"
 #include "game/story/drad_drop_system_activate.h"
 #include "game/story/gameplay_manager.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +63,11 @@ void Story_level_script_handler::setUpFromStore() {
         for (level_system& l : s.level_system) {
             if (prefs.getString(Keys::storyLevelDone(s.story_name, l.level, scene)) == "true")
                 l.level_completed = true;
+            // Lines read on an earlier visit are not spoken again on the same task.
+            int read = prefs.getInt(Keys::dialogueLinesRead(s.story_name, l.level, scene), 0);
+            for (dynamic_actors_& a : l.dialogues_system_level_based)
+                for (dynamic_dialogues_by_actors_& d : a.dynamic_dialogues)
+                    if (read-- > 0) d.complete_dialogue = true;
             if (!l.level_completed) continue;
             for (level_with_furniture_task& t : lvl_furniture_task) {
                 if (t.lvl != l.level || !t.furniture_object) continue;
@@ -76,9 +84,14 @@ void Story_level_script_handler::setUpFromStore() {
 
 void Story_level_script_handler::start() {
     story_and_level_check();
-    if (!story_level_script.story_level_system.empty() &&
-        story_level_script.story_level_system.front().story_end)
-        setShown(playBtn, false);
+    // A room finished on an earlier visit is known by its "end" key alone.
+    if (storyEnded()) showFinished();
+}
+
+void Story_level_script_handler::showFinished() {
+    setShown(playBtn, false);
+    setShown(price_badge, false);
+    setShown(finished_panel, true);
 }
 
 void Story_level_script_handler::showLine(const dynamic_actors_& block,
@@ -88,7 +101,7 @@ void Story_level_script_handler::showLine(const dynamic_actors_& block,
         if (speaker_name && dialogue_actors[i].id == block.id && i < speaker_names.size())
             speaker_name->setText(speaker_names[i]);
     }
-    TextWriteEffect* writer = dialogue_text ? dialogue_text->getComponent<TextWriteEffect>() : nullptr;
+    TextWriteEffect* writer = typewriter();
     if (!Optimised && writer) writer->stopTyping();
     Optimised = false;
     if (!dialogue_text) return;
@@ -114,7 +127,7 @@ void Story_level_script_handler::story_and_level_check() {
                     // The story ends here; later levels are still walked as before.
                     prefs.setInt(Keys::story_selection, std::stoi(s.story_name));
                     s.story_end = true;
-                    setShown(playBtn, false);
+                    showFinished();
                     prefs.setString(Keys::storyEnd(s.story_name, scene), "end");
                     setShown(overall_canvas_panel, false);
                     setShown(AnimLastCanvas, true);
@@ -123,16 +136,22 @@ void Story_level_script_handler::story_and_level_check() {
             }
             if (l.Contains_Dialogue) {
                 setShown(dialogue_panel, true);
+                int index = 0; // of the line in the level's whole dialogue
                 for (dynamic_actors_& a : l.dialogues_system_level_based)
                     for (dynamic_dialogues_by_actors_& d : a.dynamic_dialogues) {
                         if (d.complete_dialogue) {
                             if (d.last_dialogue) setShown(dialogue_panel, false);
+                            ++index;
                             continue;
                         }
+                        // Every line before this one has been tapped past.
+                        rememberRead(s, l, index);
                         showLine(a, d);
                         d.complete_dialogue = true;
                         if (!d.last_dialogue) return;
+                        ++index;
                     }
+                if (!shown(dialogue_panel)) rememberRead(s, l, index);
             }
             if (j < level_with_tasks.size() && l.level == level_with_tasks[j].lvl) {
                 if (!shown(dialogue_panel)) {
@@ -148,6 +167,51 @@ void Story_level_script_handler::story_and_level_check() {
             }
         }
     }
+}
+
+std::string Story_level_script_handler::tooFewKeysText(int price, int keys) {
+    auto count = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    // Each word level won in story mode pays the economy's key reward.
+    const int perLevel = std::max(1, Economy::current().levelRewardKeys);
+    const int missing = std::max(0, price - keys);
+    const int levels = (missing + perLevel - 1) / perLevel;
+    return "This task needs " + count(price, "key", "keys") + ". You have " + std::to_string(keys) +
+           ": win " + count(levels, "more word level", "more word levels") + ".";
+}
+
+void Story_level_script_handler::rememberRead(const Story_System& s, const level_system& l, int lines) {
+    wn::PreferenceStore& prefs = *context().prefs;
+    const std::string key = Keys::dialogueLinesRead(s.story_name, l.level, sceneName());
+    if (lines > prefs.getInt(key, 0)) prefs.setInt(key, lines);
+}
+
+TextWriteEffect* Story_level_script_handler::typewriter() const {
+    return dialogue_text ? dialogue_text->getComponent<TextWriteEffect>() : nullptr;
+}
+
+bool Story_level_script_handler::lineTyping() const {
+    TextWriteEffect* writer = typewriter();
+    return writer && writer->isTyping();
+}
+
+void Story_level_script_handler::hurry_dialogue_line() {
+    if (!lineTyping()) return;
+    typewriter()->SkipDialogueAnim();
+    hurriedAt_ = time().unscaledTime;
+}
+
+void Story_level_script_handler::dialogue_next() {
+    if (lineTyping()) {
+        hurry_dialogue_line();
+        return;
+    }
+    if (nextMovesOn()) story_and_level_check();
+}
+
+bool Story_level_script_handler::nextMovesOn() const {
+    return !lineTyping() && time().unscaledTime - hurriedAt_ >= kDoubleTapSeconds;
 }
 
 void Story_level_script_handler::complete_level(int lvl) {
@@ -168,6 +232,8 @@ void Story_level_script_handler::complete_level(int lvl) {
     if (!level) return;
     Wallet wallet(prefs);
     if (level->object_price > wallet.keys()) {
+        if (play_for_money_text)
+            play_for_money_text->setText(tooFewKeysText(level->object_price, wallet.keys()));
         setShown(play_for_money, true);
         return;
     }
@@ -180,6 +246,10 @@ void Story_level_script_handler::complete_level(int lvl) {
         if (t.lvl != level->level) continue;
         reveal(t);
         if (t.furniture_types_panel) {
+            // One variant panel at a time: a panel the player reopened goes.
+            for (level_with_furniture_task& other : lvl_furniture_task)
+                if (other.furniture_types_panel != t.furniture_types_panel)
+                    setShown(other.furniture_types_panel, false);
             setShown(Parent_Furniture_Types_UI, true);
             setShown(t.furniture_types_panel, true);
             waitForPanel = true;

@@ -52,6 +52,8 @@ class Story_level_script_handler : public wn::Component {
     ObjRef Parent_Furniture_Types_UI;
     ObjRef drag_drop_ui_object;
     ObjRef play_for_money;
+    // The popup's message: what the task costs, what the player has, what is missing.
+    wn::Text* play_for_money_text = nullptr;
     ObjRef overall_canvas_panel;
     ObjRef dialogue_panel;
     ObjRef Lights;
@@ -63,12 +65,30 @@ class Story_level_script_handler : public wn::Component {
     // The speaker's name over the line (not part of the story's own rules).
     wn::Text* speaker_name = nullptr;
     std::vector<std::string> speaker_names; // parallel to dialogue_actors
+    // A finished room offers no task: the price badge goes and the finished
+    // panel (with its way to the map) takes the play button's place.
+    ObjRef price_badge;
+    ObjRef finished_panel;
     bool Optimised = false;
 
     void onEnable() override;
     void start() override;
 
     void story_and_level_check();
+    // "This task needs 4 keys. You have 1: win 3 more word levels."
+    static std::string tooFewKeysText(int price, int keys);
+    // The dialogue box's Next: a line still typing is shown whole first; the
+    // tap after that advances (the second half of a double tap does not).
+    void dialogue_next();
+    // A tap on the dialogue box: the typing line is shown whole.
+    void hurry_dialogue_line();
+    // A Next this soon (real seconds) after a line was hurried is the second
+    // tap of a double tap, and the whole line stays up to be read.
+    static constexpr double kDoubleTapSeconds = 0.4;
+    // Whether a dialogue line is still being typed.
+    bool lineTyping() const;
+    // Whether Next would move on now (the line is whole and was not just hurried).
+    bool nextMovesOn() const;
     void complete_level(int lvl);
     void any_furniture_btn1(wn::SceneObject* furniture) { chooseVariant(furniture, 0); }
     void any_furniture_btn2(wn::SceneObject* furniture) { chooseVariant(furniture, 1); }
@@ -95,6 +115,11 @@ class Story_level_script_handler : public wn::Component {
     void chooseVariant(wn::SceneObject* furniture, int index);
     void closePanel(wn::SceneObject* panel);
     void showLine(const dynamic_actors_& block, const dynamic_dialogues_by_actors_& line);
+    void showFinished();
+    TextWriteEffect* typewriter() const;
+    // Remembers that the first `lines` lines of the level's dialogue were read.
+    void rememberRead(const Story_System& s, const level_system& l, int lines);
+    double hurriedAt_ = -1e9;
     bool setUp_ = false;
     int offered_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "game/story/Story_level_script_handler.h"
 
 #include <cmath>
+#include <optional>
 
 drad_drop_system_activate* drad_drop_system_activate::drag_drop_singleton = nullptr;
 
@@ -76,7 +77,8 @@ wn::Vec2 drad_drop_system_activate::screenOf(wn::SceneObject& obj) const {
 
 void drad_drop_system_activate::btn_pressed(wn::SceneObject* button) {
     wn::PreferenceStore& prefs = *context().prefs;
-    if (level == 0 && KeyIntroduciton && prefs.getString(SharedPreferences::KeyIntroTut) != "true") {
+    if (offeredTaskCostsKeys() && KeyIntroduciton &&
+        prefs.getString(SharedPreferences::KeyIntroTut) != "true") {
         prefs.setString(SharedPreferences::KeyIntroTut, "true");
         for (auto& b : all_product_btns)
             setShown(b, false);
@@ -93,6 +95,19 @@ void drad_drop_system_activate::btn_pressed(wn::SceneObject* button) {
     }
     setShown(draggable_pic, true);
     setShown(drag_drop_ui_gameobject, true);
+}
+
+bool drad_drop_system_activate::offeredTaskCostsKeys() const {
+    wn::PreferenceStore& prefs = *context().prefs;
+    if (prefs.getInt(SharedPreferences::KeyCountAnim) < 1) return false;
+    const std::string sceneName = scene().name();
+    return !(sceneName == "decor1" && prefs.getString(Keys::cleanOnce(sceneName)).empty());
+}
+
+void drad_drop_system_activate::close_key_introduction() {
+    if (!KeyIntroduciton || !KeyIntroduciton->activeSelf()) return;
+    setShown(KeyIntroduciton, false);
+    if (visualize_object_and_complete_level) visualize_object_and_complete_level->story_and_level_check();
 }
 
 void drad_drop_system_activate::Drag_picture(wn::Vec2 screen) {
@@ -182,9 +197,22 @@ void drad_drop_system_activate::particle_delay() {
     setShown(clean_particles, false);
 }
 
+void drad_drop_system_activate::placeAt(wn::SceneObject& moving, wn::Vec2 screen) {
+    wn::RectTransform* rt = moving.rectTransform();
+    if (!rt) return;
+    if (context().ui) context().ui->ensureLayout(moving);
+    rt->anchoredPosition = rt->anchoredPosition + (wn::UiSystem::screenToCanvas(moving, screen) -
+                                                   wn::UiSystem::screenToCanvas(moving, screenOf(moving)));
+}
+
 wn::Routine drad_drop_system_activate::Animate(int keys) {
-    if (CollectionGameobject) {
-        wn::Vec2 s = screenOf(*CollectionGameobject);
+    // The keys leave the counter for the spot the picture was dropped on: the
+    // counter has already gone down, and the keys are seen going into the task.
+    wn::SceneObject* spot = dropped_position ? dropped_position.get() : drop_position.get();
+    std::optional<wn::Vec2> from;
+    if (CollectionGameobject) from = screenOf(*CollectionGameobject);
+    if (spot) {
+        wn::Vec2 s = screenOf(*spot);
         wn::Vec2 size{float(context().screenWidth), float(context().screenHeight)};
         CollectionPosition = {s.x / size.x, s.y / size.y, 0};
     }
@@ -195,7 +223,10 @@ wn::Routine drad_drop_system_activate::Animate(int keys) {
     if (visualize_object_and_complete_level) visualize_object_and_complete_level->complete_level(level);
     for (int k = 1; k <= keys; ++k) {
         if (k > 1) co_await wn::waitSeconds(0.5);
-        if (wn::SceneObject* obj = key(k)) obj->setActive(true);
+        if (wn::SceneObject* obj = key(k)) {
+            obj->setActive(true);
+            if (wn::SceneObject* moving = obj->child(0); moving && from) placeAt(*moving, *from);
+        }
         animate[size_t(k - 1)] = true;
     }
     co_await wn::waitUntil([this] { return AnimationCompleted; });

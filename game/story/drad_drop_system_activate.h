@@ -1,8 +1,10 @@
 #pragma once
 // The hands-on side of a story level: the task buttons open the drag-and-drop
 // panel, a drop within 100 px of the target pays the level (the cleaning
-// first, later by a key flight to the key counter), and the way out of the
-// location to a word level or on to the next location.
+// first, later by a key flight from the key counter to the task, which reads
+// as spending), and the way out of the location to a word level or on to the
+// next location. The first task that costs a key opens the key introduction
+// instead, once.
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 
@@ -24,10 +26,13 @@ class drad_drop_system_activate : public wn::Component {
     wn::Ref<wn::SceneObject> Parentanimation;
     wn::Ref<wn::SceneObject> KeyAnim1, KeyAnim2, KeyAnim3, KeyAnim4, KeyAnim5;
     wn::Ref<wn::SceneObject> starKey;
+    // The key counter: paid keys take off from it.
     wn::Ref<wn::SceneObject> CollectionGameobject;
+    // Where the keys of a flight land, as a viewport point: the task's drop spot.
     wn::Vec3 CollectionPosition;
     std::vector<wn::Ref<wn::SceneObject>> all_product_btns;
     wn::Ref<wn::SceneObject> drag_drop_ui_gameobject;
+    // The panel that tells a new player what keys are; shown once ("KeyIntroTut").
     wn::Ref<wn::SceneObject> KeyIntroduciton;
     wn::Ref<wn::SceneObject> dropped_position;
     Story_level_script_handler* visualize_object_and_complete_level = nullptr;
@@ -57,6 +62,8 @@ class drad_drop_system_activate : public wn::Component {
     // Moves the picture to a screen point (pixels, y up).
     void Drag_picture(wn::Vec2 screen);
     void Drop_pos();
+    // The key introduction's way back: the panel closes and the task is offered again.
+    void close_key_introduction();
     void after_cleaning_action_once();
     void particle_delay();
     void go_and_play();
@@ -70,6 +77,11 @@ class drad_drop_system_activate : public wn::Component {
     wn::Routine Animate(int keys);
     wn::Ref<wn::SceneObject>& keySlot(int k);
     void putPictureBack();
+    // Whether the task on offer is paid with keys (the lounge's first cleaning
+    // plays even without any, so it is not).
+    bool offeredTaskCostsKeys() const;
+    // Puts a key's moving part at a screen point (pixels, y up).
+    void placeAt(wn::SceneObject& moving, wn::Vec2 screen);
     wn::Vec2 screenOf(wn::SceneObject& obj) const;
     bool cleaning_ = false;
 };

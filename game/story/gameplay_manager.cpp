@@ -11,6 +11,10 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/Keys.h"
 #include "game/shell/AudioController.h"
+#include "game/story/Menu_Animations_UI.h"
+
+#include <algorithm>
+#include <limits>
 
 gameplay_manager* gameplay_manager::manager_ = nullptr;
 
@@ -30,20 +34,40 @@ void gameplay_manager::start() {
 
 void gameplay_manager::update() {
     wn::Input* in = context().input;
-    if (!in || !in->pointerPressedThisFrame() || in->isPointerOverUi()) return;
-    if (in->touchCount() > 0 && in->touches().front().phase == wn::TouchPhase::Began && in->isPointerOverUi())
-        return;
+    if (!in) return;
+    if (in->pointerPressedThisFrame()) {
+        pressed_ = !in->isPointerOverUi();
+        wandered_ = false;
+        pressedAt_ = in->pointerPosition();
+    }
+    if (!pressed_) return;
+    const float toReference = 1080.0f / float(std::max(1, context().screenWidth));
+    if ((in->pointerPosition() - pressedAt_).length() * toReference > kTapSlop) wandered_ = true;
+    if (!in->pointerReleasedThisFrame()) return;
+    pressed_ = false;
+    if (wandered_ || in->isPointerOverUi() || !roomTakesTaps()) return;
     wn::Camera* cam = wn::Camera::main(scene());
     if (!cam) return;
     wn::RaycastHit hit;
     wn::Ray ray = cam->screenPointToRay(in->pointerPosition());
     if (!wn::Physics3D::raycast(scene(), ray, std::numeric_limits<float>::infinity(), layer_collision, hit))
         return;
-    wn::SceneObject* obj = hit.object();
-    if (!obj) return;
+    if (wn::SceneObject* obj = hit.object()) openPanelFor(*obj);
+}
+
+bool gameplay_manager::roomTakesTaps() const {
+    for (const auto& b : tap_blockers)
+        if (b && b->activeInHierarchy()) return false;
+    return !(closing_animator && closing_animator->enabled());
+}
+
+void gameplay_manager::openPanelFor(wn::SceneObject& furniture) {
     for (size_t i = 0; i < tags.size(); ++i) {
-        if (tags[i] != obj->tag()) continue;
-        if (auto* a = obj->getComponent<wn::Animator>()) a->play("overall_furniture_animation");
+        if (tags[i] != furniture.tag()) continue;
+        if (auto* a = furniture.getComponent<wn::Animator>()) a->play("overall_furniture_animation");
+        // One variant panel at a time: the one asked for replaces any other.
+        for (size_t k = 0; k < panels_based_tags.size(); ++k)
+            if (k != i && panels_based_tags[k]) panels_based_tags[k]->setActive(false);
         if (parent_panel) parent_panel->setActive(true);
         if (i < panels_based_tags.size() && panels_based_tags[i]) panels_based_tags[i]->setActive(true);
         return;
@@ -79,6 +103,8 @@ void gameplay_manager::setting_panel_close() {
 
 void gameplay_manager::Menu_scene() {
     PlayTakSound();
+    // From a room the way out leads to the map of rooms, not the title screen.
+    Menu_Animations_UI::openOnMap = true;
     std::string why;
     if (!context().scenes->loadScene("Menu", &why)) wn::log::warning(why);
 }

@@ -98,6 +98,7 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
     int checked = 0;
     int stories = 0;
     int storyFaults = 0;
+    int pricedRooms = 0, houseTasks = 0, houseKeys = 0;
     Report report;
     CatalogueChecker checker(words, report);
     for (const std::string& file : files) {
@@ -109,11 +110,26 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
         }
         if (isStoryFile(file)) {
             // The game's own reader judges the file, so both apply the same rules.
-            for (const std::string& fault : LocationFile::faults(bytes, file)) {
+            std::vector<std::string> faults = LocationFile::faults(bytes, file);
+            for (const std::string& fault : faults) {
                 out << fault << "\n";
                 ++storyFaults;
             }
             ++stories;
+            // What the room costs, to keep the house's prices in view of its word levels.
+            std::string ignored;
+            if (std::optional<LocationData> data =
+                    faults.empty() ? LocationFile::parse(bytes, file, ignored) : std::nullopt) {
+                int keys = 0;
+                const auto& levels = data->story.story_level_system.front().level_system;
+                for (const level_system& l : levels)
+                    keys += l.object_price;
+                out << file << ": " << data->location << ": " << plural(int(levels.size()), "task") << ", "
+                    << plural(keys, "key") << "\n";
+                houseTasks += int(levels.size());
+                houseKeys += keys;
+                ++pricedRooms;
+            }
             continue;
         }
         std::size_t first = report.entries().size();
@@ -123,6 +139,9 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
         if (stats) counts.print(out, file);
         ++checked;
     }
+    if (pricedRooms > 1)
+        out << "contentcheck: " << plural(pricedRooms, "room") << ", " << plural(houseTasks, "task") << ", "
+            << plural(houseKeys, "key") << " in all\n";
     const int faults = report.faultCount() + storyFaults;
     out << "contentcheck: ";
     if (checked > 0 || stories == 0) out << plural(checked, "catalogue") << ", ";

@@ -8,10 +8,12 @@
 #include "engine/app/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/Economy.h"
 #include "tests/support/HeadlessEngine.h"
 
@@ -57,7 +59,11 @@ struct DailyFixture : wn::test::HeadlessEngineTest {
             wn::SceneObject& collect = tile.addChild("Collect", true);
             collect.setActive(false);
             d.collectBtns.push_back(&collect);
+            wn::SceneObject& mark = tile.addChild("Collected", true);
+            mark.setActive(false);
+            d.collectedMarks.push_back(&mark);
         }
+        d.streakText = &panel.addChild("Streak", true).addComponent<wn::Text>();
         d.DailyReward = &panel;
         daily = &d;
     }
@@ -122,12 +128,39 @@ TEST(DailyRewardsCalendar, ClassifiesVisitsByRealCalendarDays) {
         EXPECT_EQ(DailyRewards::classify(c.today, c.last), c.expected) << c.why;
 }
 
+TEST(DailyRewardsLeaving, APauseOrQuitNeverMovesTheVisitPastAnUncheckedDay) {
+    struct Case {
+        const char* stored; // nullptr: absent
+        LocalDateTime now;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, at(2026, 3, 11, 21), "2026-03-11T21:00:00"},               // no visit yet
+        {"Tuesday", at(2026, 3, 11, 21), "2026-03-11T21:00:00"},             // unreadable
+        {"2026-03-11T09:00:00", at(2026, 3, 11, 21), "2026-03-11T21:00:00"}, // later the same day
+        {"2026-03-10T23:00:00", at(2026, 3, 11, 8), "2026-03-10T23:00:00"},  // open past midnight
+        {"2026-03-14T09:00:00", at(2026, 3, 11, 21), "2026-03-11T21:00:00"}, // clock set back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        wn::MemoryPreferenceStore prefs;
+        if (c.stored) prefs.setString("VremeQuit", c.stored);
+        DailyRewards::recordLeaving(prefs, c.now);
+        EXPECT_EQ(prefs.getString("VremeQuit"), c.expected);
+    }
+}
+
 TEST_F(DailyFixture, FreshStoreShowsNoPanelAndStoresDayZero) {
     open();
     EXPECT_FALSE(panelShown());
     EXPECT_TRUE(prefs().hasKey("LevelReward"));
     EXPECT_EQ(prefs().getInt("LevelReward", -1), 0);
-    EXPECT_FALSE(prefs().hasKey("VremeQuit"));
+    // The first start is a visit, so the next day is day 1 wherever the game is left.
+    EXPECT_EQ(prefs().getString("VremeQuit"), today.formatIso8601());
+    today = at(2026, 3, 12);
+    open();
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(enabledDay(), 1);
 }
 
 TEST_F(DailyFixture, DueDaysPayTheirCoinsThroughCollect) {
@@ -160,6 +193,66 @@ TEST_F(DailyFixture, DueDaysPayTheirCoinsThroughCollect) {
         seconds(0.6);
         EXPECT_FALSE(daily->DailyReward->activeSelf()) << "gone once it slid away";
     }
+}
+
+TEST_F(DailyFixture, ThePanelsWayOutCollectsWhatIsDueOnce) {
+    struct Case {
+        int storedDay;      // yesterday's day; today is the next one
+        bool collectFirst;  // the day's own control before the way out
+        bool waitInBetween; // ... and the panel slid away before the way out
+        int coins;
+    };
+    const Case cases[] = {
+        {2, false, false, 60},  // closing pays the day
+        {4, false, false, 100}, // day 5 pays its 100, as its own control does
+        {1, true, false, 40},   // closing during the payout adds nothing
+        {1, true, true, 40},    // nor afterwards
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedDay);
+        prefs().deleteAll();
+        lastVisit(at(2026, 3, 10), c.storedDay);
+        open();
+        ASSERT_TRUE(panelShown());
+        if (c.collectFirst) {
+            if (c.storedDay + 1 == 5)
+                daily->TakeReward();
+            else
+                daily->Collect();
+        }
+        if (c.waitInBetween) seconds(1.8);
+        daily->collectAndClose();
+        daily->collectAndClose();
+        seconds(1.0);
+        EXPECT_EQ(prefs().getInt("CoinsCount"), c.coins);
+        EXPECT_TRUE(
+            daily->DailyReward->getComponent<wn::Animator>()->isInState(DailyRewards::departingState));
+        seconds(0.8);
+        EXPECT_FALSE(daily->DailyReward->activeSelf());
+    }
+}
+
+TEST_F(DailyFixture, PastDaysOfTheStreakShowCollected) {
+    lastVisit(at(2026, 3, 10), 2);
+    open();
+    ASSERT_EQ(enabledDay(), 3);
+    EXPECT_EQ(daily->streakText->text, "Day 3 of 5");
+    auto marks = [&] {
+        std::string shown;
+        for (wn::SceneObject* m : daily->collectedMarks)
+            shown += m->activeSelf() ? 'x' : '.';
+        return shown;
+    };
+    EXPECT_EQ(marks(), "xx...");
+    daily->Collect();
+    EXPECT_EQ(marks(), "xxx..") << "today joins them once paid";
+    EXPECT_FALSE(daily->collectBtns[2]->activeSelf());
+    // A gap starts over: nothing collected yet.
+    prefs().deleteAll();
+    lastVisit(at(2026, 3, 8), 4);
+    open();
+    EXPECT_EQ(daily->streakText->text, "Day 1 of 5");
+    EXPECT_EQ(marks(), ".....");
 }
 
 TEST_F(DailyFixture, SameDayOrClockSetBackShowsNothingAndStoresNothing) {

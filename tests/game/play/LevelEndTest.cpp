@@ -216,17 +216,18 @@ TEST_F(LevelEndFixture, PauseLocksAndAsksForItsAdEvenWhenLocked) {
 
 TEST_F(LevelEndFixture, HomeDropsTheAbandonedLevelsExtraWordsFromTheJar) {
     struct Case {
-        const char* homeSaveScene;
+        const char* homeSaveScene; // null: none remembered
         const char* expectedScene; // "" : "Menu" is missing, so the level stays
     };
-    // Home leads to "Menu" whoever entered the level; this fixture has no "Menu".
-    const Case cases[] = {{"Home", ""}, {"MainScene", ""}};
+    // Home leads back to where the level was entered from, or to "Menu" when
+    // nothing is remembered; this fixture has no "Menu".
+    const Case cases[] = {{"Home", "Home"}, {"MainScene", "MainScene"}, {nullptr, ""}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.homeSaveScene);
+        SCOPED_TRACE(c.homeSaveScene ? c.homeSaveScene : "none");
         prefs().deleteAll();
         prefs().setInt("BonusWordsRequired", 4);
         prefs().setInt("BonusWordsCollected", 2);
-        prefs().setString("Home_Save_Scene", c.homeSaveScene);
+        if (c.homeSaveScene) prefs().setString("Home_Save_Scene", c.homeSaveScene);
         GameplayManager& gm = openLevel(1);
         spell("pots"); // an extra word
         EXPECT_EQ(GlobalVariables::bonusWordsCollected, 3);

@@ -14,6 +14,7 @@
 #include "game/play/LevelEnd.h"
 #include "game/play/LevelEndTutorials.h"
 #include "game/play/LineRenderer.h"
+#include "game/scenes/StoryPictures.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/MenuManager.h"
 #include "game/story/CollectionAnimation.h"
@@ -315,4 +316,19 @@ TEST_F(ModalPopups, TheTrailIsWideInTheLettersColourBetweenPlateAndLettersAndPra
     const float stripTop = strip->anchoredPosition.y + 0.5f * strip->size().y;
     EXPECT_GT(praiseBottom, stripTop);
     (void)gm;
+}
+
+TEST_F(ModalPopups, TheLevelFinishedPopupShowsTheRoomsKeyPicture) {
+    openLevel(0);
+    // The wallet's key, the key the level pays and the one that flies: all the
+    // golden key the rooms show on their key counter and price badge.
+    for (const char* path : {"Wallet/KeyCollection", "Reward/GainedKey", "Reward/Key"}) {
+        SCOPED_TRACE(path);
+        SceneObject* o = popup(std::string("LevelFinishedPopup/AnimationHolder/") + path);
+        ASSERT_NE(o, nullptr);
+        Image* img = o->getComponent<Image>();
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->spriteName(), StoryPictures::key(nullptr));
+        EXPECT_EQ(o->findOptional("Glyph"), nullptr) << "no lettered stand-in beside the picture";
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The real location scenes on a headless engine with an in-memory store. The
-// content folder is a throw-away one that links the shipped story files and
-// sounds, so a test can add a broken story file of its own beside them.
+// content folder is a throw-away one that links the shipped story files, the
+// map's list and the sounds, so a test can add a broken story file of its own beside them.
 #include "engine/anim/Animator.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
@@ -39,6 +39,8 @@ struct LocationFixture : wn::test::HeadlessEngineTest {
         std::filesystem::create_directory(root / "story");
         std::filesystem::create_symlink(src / "story" / "decor1.json", root / "story" / "decor1.json");
         std::filesystem::create_directory_symlink(src / "sounds", root / "sounds");
+        // The rooms take their names from the map's list.
+        std::filesystem::create_symlink(src / "map.json", root / "map.json");
         return root;
     }
     static wn::EngineConfig config(const std::filesystem::path& content) {
@@ -112,13 +114,24 @@ struct LocationFixture : wn::test::HeadlessEngineTest {
         frames(1);
     }
     // Taps next until the line box closes (at most n lines).
+    // Next as a reader taps it: a line still typing is shown whole first, and
+    // the tap that moves on comes after a pause.
+    void readLine() {
+        auto* sh = engine.scenes().activeScene()->findObjectOfType<Story_level_script_handler>();
+        ASSERT_NE(sh, nullptr);
+        if (sh->lineTyping()) tap("Overlay/DialoguePanel/Box/NextButton");
+        seconds(Story_level_script_handler::kDoubleTapSeconds + 0.05);
+        tap("Overlay/DialoguePanel/Box/NextButton");
+    }
     void skipDialogue(int n = 8) {
         for (int k = 0; k < n && active("Overlay/DialoguePanel"); ++k)
-            tap("Overlay/DialoguePanel/Box/NextButton");
+            readLine();
     }
-    // Marks the first `levels` levels of decor1 done, the room cleaned, and gives `keys`.
+    // Marks the first `levels` levels of decor1 done, the room cleaned, and
+    // gives `keys`; such a player has met the key introduction already.
     void played(int levels, int keys) {
         prefs().setString("once_in_life", "sds");
+        prefs().setString("KeyIntroTut", "true");
         prefs().setString("cleanOncedecor1", "sds");
         for (int l = 1; l <= levels; ++l)
             prefs().setString("1" + std::to_string(l) + "decor1", "true");

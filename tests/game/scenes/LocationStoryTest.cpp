@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace wn;
 
@@ -27,12 +28,12 @@ TEST_F(LocationFixture, FreshInstallSpeaksFirstThenOffersTheCleaningWithItsTutor
     EXPECT_FALSE(active("HUD/Hud/Tasks/Task1"));
     // Four lines, the last one hides the box on the next tap and offers the task.
     for (int line = 0; line < 3; ++line) {
-        tap("Overlay/DialoguePanel/Box/NextButton");
+        readLine();
         EXPECT_TRUE(active("Overlay/DialoguePanel")) << line;
     }
     EXPECT_TRUE(active("Overlay/DialoguePanel/Box/Portraits/theo"));
     EXPECT_FALSE(active("HUD/Hud/Tasks/Task1"));
-    tap("Overlay/DialoguePanel/Box/NextButton");
+    readLine();
     EXPECT_FALSE(active("Overlay/DialoguePanel"));
     EXPECT_TRUE(active("HUD/Hud/Tasks/Task1"));
     EXPECT_TRUE(active("Overlay/FirstTutorial"));
@@ -114,16 +115,16 @@ TEST_F(LocationFixture, LoungeCleaningWithTooFewKeysPlaysTheEffectButShowsThePop
 }
 
 TEST_F(LocationFixture, ThreeKeysStartHalfASecondApartWithTheirSounds) {
-    played(6, 5); // level 7, the bookshelf, costs 3
+    played(12, 5); // level 13, the fireplace, costs 3
     open();
     skipDialogue();
-    ASSERT_TRUE(active("HUD/Hud/Tasks/Task7"));
-    tap("HUD/Hud/Tasks/Task7");
+    ASSERT_TRUE(active("HUD/Hud/Tasks/Task13"));
+    tap("HUD/Hud/Tasks/Task13");
     dropAt({0, 0});
     // Paid once, before anything flies.
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
     EXPECT_EQ(dd().coins_text->text, "2");
-    EXPECT_EQ(prefs().getString("17decor1"), "true");
+    EXPECT_EQ(prefs().getString("113decor1"), "true");
     ASSERT_NE(dd().key(3), nullptr);
     EXPECT_EQ(dd().starKey.get(), dd().key(3));
     // Frame by frame: when each key takes off, and the sounds of their arrivals.
@@ -143,6 +144,43 @@ TEST_F(LocationFixture, ThreeKeysStartHalfASecondApartWithTheirSounds) {
     EXPECT_NEAR(started[1], 30, 1);
     EXPECT_NEAR(started[2], 60, 1);
     EXPECT_EQ(keys, (std::vector<S>{S::key1, S::key2, S::key3}));
+    EXPECT_EQ(prefs().getInt("KeyCount"), 2);
+}
+
+TEST_F(LocationFixture, PaidKeysFlyFromTheKeyCounterToTheTask) {
+    played(3, 4); // level 4, the coffee table, costs 2
+    open();
+    skipDialogue();
+    ASSERT_TRUE(active("HUD/Hud/Tasks/Task4"));
+    Vec2 counter = screenOf(find("HUD/Hud/KeyCounter"));
+    tap("HUD/Hud/Tasks/Task4");
+    Vec2 spot = screenOf(dd().drop_position.get());
+    ASSERT_GT(std::hypot(spot.x - counter.x, spot.y - counter.y), 200.0f) << "the two are apart";
+    dropAt({0, 0});
+    SceneObject* keys[2] = {dd().key(1), dd().key(2)};
+    ASSERT_NE(keys[0], nullptr);
+    ASSERT_NE(keys[1], nullptr);
+    // Each key takes off at the counter and is last seen next to the task.
+    std::optional<Vec2> first[2], last[2];
+    Ref<SceneObject> refs[2] = {keys[0]->ref(), keys[1]->ref()};
+    for (int f = 0; f < 240 && (dd().busy() || f < 5); ++f) {
+        for (int k = 0; k < 2; ++k)
+            if (SceneObject* key = refs[k].get(); key && dd().animate[size_t(k)]) {
+                Vec2 p = screenOf(key->child(0));
+                if (!first[k]) first[k] = p;
+                last[k] = p;
+            }
+        frames(1);
+    }
+    // Within a frame's flight (2000 px/s) of either end.
+    const float near = drad_drop_system_activate::kKeySpeed / 60 + 15;
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k + 1);
+        ASSERT_TRUE(first[k] && last[k]);
+        EXPECT_LT(std::hypot(first[k]->x - counter.x, first[k]->y - counter.y), near);
+        EXPECT_LT(std::hypot(last[k]->x - spot.x, last[k]->y - spot.y), near);
+        EXPECT_FALSE(refs[k]) << "gone once it arrived";
+    }
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
 }
 
@@ -215,6 +253,10 @@ TEST_F(LocationFixture, FinishedLocationShowsEveryPieceAndNoTask) {
     EXPECT_TRUE(active("HUD/Hud"));
     EXPECT_FALSE(active("Dust"));
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
+    // Nothing to pay or play for: no price, no Play; the room says it is done.
+    EXPECT_FALSE(active("HUD/Hud/PriceBadge"));
+    EXPECT_FALSE(active("HUD/Hud/PlayButton"));
+    EXPECT_TRUE(active("HUD/Hud/FinishedPanel/MapButton"));
 }
 
 TEST_F(LocationFixture, LastLevelEndsTheStoryAndTheClosingHooksRunInOrder) {
@@ -310,7 +352,7 @@ TEST_F(LocationFixture, BrokenStoryFilesDoNotOpenTheLocation) {
     };
     for (Case c : {Case{"decor2", "story/decor2.json: missing"},
                    Case{"decor3", "story/decor3.json: line 3: malformed JSON"},
-                   Case{"decor4", "story/decor4.json: location 1 level 13: price 7 is outside 1 to 5"}}) {
+                   Case{"decor4", "story/decor4.json: location 1 level 14: price 7 is outside 1 to 5"}}) {
         SCOPED_TRACE(c.scene);
         errors.clear();
         std::string why;
@@ -326,21 +368,21 @@ TEST_F(LocationFixture, BrokenStoryFilesDoNotOpenTheLocation) {
 }
 
 TEST_F(LocationFixture, AFlightCutShortByASceneChangePaysOnceAndKeepsTheLevel) {
-    played(6, 5);
+    played(12, 5); // level 13, the fireplace, costs 3
     open();
     skipDialogue();
-    tap("HUD/Hud/Tasks/Task7");
+    tap("HUD/Hud/Tasks/Task13");
     dropAt({0, 0});
     frames(10); // keys still in the air
     ASSERT_TRUE(dd().busy());
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
     open(); // the player leaves mid-flight and comes back
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
-    EXPECT_EQ(prefs().getString("17decor1"), "true");
-    EXPECT_TRUE(active("Furniture/Bookshelf"));
+    EXPECT_EQ(prefs().getString("113decor1"), "true");
+    EXPECT_TRUE(active("Furniture/Fireplace"));
     skipDialogue();
-    EXPECT_TRUE(active("HUD/Hud/Tasks/Task8"));
-    EXPECT_FALSE(active("HUD/Hud/Tasks/Task7"));
+    EXPECT_TRUE(active("HUD/Hud/Tasks/Task14"));
+    EXPECT_FALSE(active("HUD/Hud/Tasks/Task13"));
     seconds(3);
     EXPECT_EQ(prefs().getInt("KeyCount"), 2);
 }

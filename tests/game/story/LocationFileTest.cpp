@@ -42,8 +42,12 @@ TEST(LocationFile, EachFaultIsRefusedWithItsLine) {
     const Case cases[] = {
         {"price", [](json& j) { j["level_system"][3]["object_price"] = 6; },
          "location 1 level 4: price 6 is outside 1 to 5"},
-        {"falling price", [](json& j) { j["level_system"][5]["object_price"] = 1; },
-         "level 6: price 1 falls below"},
+        {"falling price",
+         [](json& j) {
+             j["level_system"][5]["object_price"] = 3;
+             j["level_system"][6]["object_price"] = 1;
+         },
+         "level 7: price 1 falls below"},
         {"dear cleaning", [](json& j) { j["level_system"][0]["object_price"] = 4; },
          "level 1: the first cleaning costs more than 3"},
         {"task order", [](json& j) { std::swap(j["level_with_tasks"][2], j["level_with_tasks"][3]); },

@@ -1,19 +1,22 @@
 // The map's location list: the shipped file, and the faults that fall back to
-// the built-in five with a line naming the file and the place.
+// plain stand-ins for the room scenes with a line naming the file and the place.
 #include "game/story/LocationMap.h"
 #include "engine/platform/Log.h"
 #include "engine/res/Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 namespace {
 
+constexpr std::array<const char*, 5> kRooms{"decor1", "decor2", "decor3", "decor4", "decor5"};
+
 TEST(LocationMap, TheShippedFileListsTheFiveLocationScenes) {
     wn::Resources res(std::filesystem::path(WORDNEST_SOURCE_DIR) / "content");
     wn::log::Capture cap;
-    std::vector<MapLocation> list = LocationMap::load(&res);
+    std::vector<MapLocation> list = LocationMap::load(&res, kRooms);
     EXPECT_TRUE(cap.all().empty()) << cap.all();
     ASSERT_EQ(list.size(), 5u);
     for (size_t i = 0; i < list.size(); ++i) {
@@ -22,7 +25,7 @@ TEST(LocationMap, TheShippedFileListsTheFiveLocationScenes) {
     }
 }
 
-TEST(LocationMap, BrokenFilesFallBackToTheBuiltInLocations) {
+TEST(LocationMap, BrokenFilesFallBackToPlainStandInsForTheRoomScenes) {
     struct Case {
         const char* json;
         const char* message;
@@ -39,12 +42,21 @@ TEST(LocationMap, BrokenFilesFallBackToTheBuiltInLocations) {
     };
     for (const Case& c : cases) {
         wn::log::Capture cap;
-        std::vector<MapLocation> list = LocationMap::parse(c.json, "content/map.json");
+        std::vector<MapLocation> list = LocationMap::parse(c.json, "content/map.json", kRooms);
         EXPECT_TRUE(cap.contains(c.message)) << c.json << "\n" << cap.all();
         EXPECT_TRUE(cap.contains("content/map.json"));
         ASSERT_EQ(list.size(), 5u);
-        EXPECT_EQ(list[0].scene, LocationMap::builtIn()[0].scene);
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i].scene, kRooms[i]);
+            EXPECT_EQ(list[i].title, "Room " + std::to_string(i + 1));
+        }
     }
+}
+
+TEST(LocationMap, TheFinishedHeadlineUsesTheRoomsNameWithoutItsArticle) {
+    EXPECT_EQ(LocationMap::finishedHeadline("The Garden"), "Garden finished!");
+    EXPECT_EQ(LocationMap::finishedHeadline("Grandma's Attic"), "Grandma's Attic finished!");
+    EXPECT_EQ(LocationMap::finishedHeadline("The"), "The finished!");
 }
 
 } // namespace

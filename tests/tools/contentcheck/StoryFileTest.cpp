@@ -109,6 +109,22 @@ std::vector<BrokenCase> brokenCases() {
              level(d, 12)["object_price"] = 6;
          },
          "location 7 level 11: price 6 is outside 1 to 5"},
+        {"TwoDearestInARow",
+         [](json& d) {
+             level(d, 11)["object_price"] = 5;
+             level(d, 12)["object_price"] = 5;
+         },
+         "location 7 level 12: costs 5 keys right after a task of 5; no two tasks in a row cost the most"},
+        {"HouseEndWithoutButton",
+         [](json& d) {
+             d["house_end"] = {{"title", "Welcome home!"}, {"text", "All done."}, {"button", ""}};
+         },
+         "location 7: house_end needs a title, a text and a button label"},
+        {"HouseEndMissingText",
+         [](json& d) {
+             d["house_end"] = {{"title", "Welcome home!"}, {"button", "Map"}};
+         },
+         "house_end has no \"text\""},
         {"PriceZero", [](json& d) { level(d, 1)["object_price"] = 0; },
          "location 7 level 1: price 0 is outside 1 to 5"},
         {"PriceFalls", [](json& d) { level(d, 8)["object_price"] = 1; },
@@ -230,7 +246,33 @@ TEST(StoryFileTool, SoundLocationPassesWithoutWordLists) {
                                     out, err),
               ContentCheckTool::kClean)
         << out.str() << err.str();
-    EXPECT_EQ(out.str(), "contentcheck: 1 story file, 0 faults, 0 warnings\n");
+    EXPECT_EQ(out.str(), fixturePath("story/decor7.json") +
+                             ": decor7: 12 tasks, 31 keys\n"
+                             "contentcheck: 1 story file, 0 faults, 0 warnings\n");
+}
+
+TEST(StoryFileTool, PrintsEachRoomsKeysAndTheHousesTotal) {
+    // A second sound room, dearer by three keys; a broken third has no total.
+    StoryFolder folder;
+    json d = soundLocation();
+    d["location"] = "decor8";
+    d["story_name"] = "8";
+    for (int n = 1; n <= 3; ++n)
+        level(d, n)["object_price"] = 2;
+    const std::string attic = folder.write("decor8", d.dump());
+    level(d, 3)["object_price"] = 9;
+    d["location"] = "decor9";
+    const std::string broken = folder.write("decor9", d.dump());
+    std::ostringstream out, err;
+    EXPECT_EQ(ContentCheckTool::run({fixturePath("story/decor7.json"), attic, broken}, out, err),
+              ContentCheckTool::kFaults);
+    const std::string o = out.str();
+    EXPECT_NE(o.find(fixturePath("story/decor7.json") + ": decor7: 12 tasks, 31 keys\n"),
+              std::string::npos)
+        << o;
+    EXPECT_NE(o.find(attic + ": decor8: 12 tasks, 34 keys\n"), std::string::npos) << o;
+    EXPECT_EQ(o.find(broken + ": decor9"), std::string::npos) << o;
+    EXPECT_NE(o.find("contentcheck: 2 rooms, 24 tasks, 65 keys in all\n"), std::string::npos) << o;
 }
 
 TEST(StoryFileTool, EveryRuleFaultOfAFileIsListed) {
