@@ -148,12 +148,12 @@ TEST_F(LocationFixture, ThreeKeysStartHalfASecondApartWithTheirSounds) {
 }
 
 TEST_F(LocationFixture, PaidKeysFlyFromTheKeyCounterToTheTask) {
-    played(3, 4); // level 4, the coffee table, costs 2
+    played(8, 4); // level 9 costs 2
     open();
     skipDialogue();
-    ASSERT_TRUE(active("HUD/Hud/Tasks/Task4"));
+    ASSERT_TRUE(active("HUD/Hud/Tasks/Task9"));
     Vec2 counter = screenOf(find("HUD/Hud/KeyCounter"));
-    tap("HUD/Hud/Tasks/Task4");
+    tap("HUD/Hud/Tasks/Task9");
     Vec2 spot = screenOf(dd().drop_position.get());
     ASSERT_GT(std::hypot(spot.x - counter.x, spot.y - counter.y), 200.0f) << "the two are apart";
     dropAt({0, 0});
