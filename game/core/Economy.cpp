@@ -41,6 +41,7 @@ const std::vector<Binding>& bindings() {
         {"/home/dailyRewards", &Economy::dailyRewards},
         {"/home/locationPrice", &Economy::locationPrice},
         {"/shop/coinVideoReward", &Economy::coinVideoReward},
+        {"/shop/keyPrice", &Economy::keyPriceCoins},
     };
     return table;
 }

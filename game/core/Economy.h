@@ -34,6 +34,8 @@ struct Economy {
     std::int32_t locationPrice = 1000;
     // Coins the shop's "Watch video" item pays for a watched rewarded video.
     std::int32_t coinVideoReward = 5;
+    // Coins the shop asks for one key: what the coins saved over the story are for.
+    std::int32_t keyPriceCoins = 150;
 
     // Coins of a daily-reward cycle day (1 to 5); any other day pays nothing.
     std::int32_t dailyRewardFor(int day) const {

@@ -80,6 +80,12 @@ bool Wallet::set(WalletCounter counter, std::int32_t value) {
     return true;
 }
 
+bool Wallet::buyKeyWithCoins() {
+    if (!trySpend(WalletCounter::Coins, Economy::current().keyPriceCoins)) return false;
+    add(WalletCounter::Keys, 1);
+    return true;
+}
+
 wn::PrefWatch Wallet::listen(WalletCounter counter, Listener listener) const {
     wn::PreferenceStore* store = &store_;
     return store_.watch(keyOf(counter), [store, counter, listener = std::move(listener)] {

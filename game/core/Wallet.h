@@ -38,6 +38,11 @@ class Wallet {
     // Assigns a balance (tutorials top hints up to 3, for one); refuses < 0.
     bool set(WalletCounter counter, std::int32_t value);
 
+    // The shop's key for coins: one key for the economy's keyPriceCoins, paid
+    // only when the coins cover it; says whether the key was bought. One call
+    // buys one key, so each tap of a buy control buys once.
+    bool buyKeyWithCoins();
+
     // Calls `listener` with the new balance after every change of `counter`,
     // whoever made it, for as long as the returned watch lives (keep it as a
     // member of the component that shows the balance).

@@ -12,6 +12,7 @@
 #include "game/ads/SandboxAdOverlay.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
+#include "game/levels/LevelsParser.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/OfferedLetter.h"
 #include "game/scenes/LoadingScene.h"
@@ -73,6 +74,11 @@ bool letterCircleTakesInput(wn::Engine& engine) {
     for (wn::SceneObject* o = hit; o; o = o->parent())
         if (o == GameplayManager::gameplayManager->offeredLettersHolder.get()) return true;
     return hit == nullptr;
+}
+
+bool replayLevelOpen() {
+    GameplayManager* gm = GameplayManager::gameplayManager;
+    return gm && gm->replay;
 }
 
 std::vector<std::string> targetWords(wn::Engine&) {
@@ -167,9 +173,10 @@ void readEvents(const std::map<std::string, std::string>& before,
         std::string v = value(m, k);
         return v.empty() || v[0] == '"' ? 0 : std::atoi(v.c_str());
     };
-    if (changed(Keys::LastUnlockedLevel) || changed(Keys::LastUnlockedWorld) ||
-        changed(Keys::LastUnlockedPack) || changed(Keys::word_match_level))
-        f.levelsWon = 1;
+    // A won level moves a mode's position on, or marks its catalogue finished.
+    for (const LevelsParser::ProgressKeys& k : {LevelsParser::storyKeys, LevelsParser::secondaryKeys})
+        if (changed(k.level) || changed(k.world) || changed(k.pack) || changed(k.finished)) f.levelsWon = 1;
+    if (changed(Keys::word_match_level)) f.levelsWon = 1;
     for (std::string_view k : {SharedPreferences::Location4unlocked, SharedPreferences::Location5unlocked})
         if (changed(k) && !value(after, k).empty()) ++f.locationsBought;
     // A task is marked done with "true" under its story, number and room.

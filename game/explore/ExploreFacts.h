@@ -32,6 +32,8 @@ std::vector<Control> tappableControls(wn::Engine& engine);
 bool letterCircleTakesInput(wn::Engine& engine);
 // The letters of the circle, as the catalogue writes them, and their screen centres.
 std::vector<std::pair<std::string, Vec2>> circleLetters(wn::Engine& engine);
+// A word level is open and it is a replay of one won before (it pays nothing).
+bool replayLevelOpen();
 // The level's target words.
 std::vector<std::string> targetWords(wn::Engine& engine);
 // What may leave a screen with nothing to tap for a while ("" when nothing):

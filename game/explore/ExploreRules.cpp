@@ -85,6 +85,8 @@ std::optional<RuleBreak> InvariantChecker::paidOnce(const StepFacts& f) {
         return true;
     };
 
+    // Keys bought for coins in this step: the coins go first, then the key.
+    int keysPaidFor = 0;
     for (const BalanceChange& c : f.changes) {
         const int d = c.after - c.before;
         if (c.after < 0) return paidBreak(describe(c) + ": a balance below 0");
@@ -105,6 +107,9 @@ std::optional<RuleBreak> InvariantChecker::paidOnce(const StepFacts& f) {
                     continue;
                 }
                 if (f.firstStart && c.after == economy_.firstStartCoins) continue;
+                // A replayed level pays nothing, its bonus letters neither.
+                if (d == economy_.bonusLetterCoins && c.inReplay)
+                    return paidBreak(describe(c) + ": a bonus letter paid in a replayed level");
                 if (d == economy_.bonusLetterCoins || d == economy_.rateRewardCoins ||
                     d == economy_.coinVideoReward)
                     continue;
@@ -121,10 +126,19 @@ std::optional<RuleBreak> InvariantChecker::paidOnce(const StepFacts& f) {
             if (int i = indexOf(economy_.letterPickPrices, -d);
                 i >= 0 && takePack(WalletCounter::LetterPicks, economy_.packAmounts[size_t(i)]))
                 continue;
+            if (-d == economy_.keyPriceCoins) {
+                ++keysPaidFor;
+                continue;
+            }
             return paidBreak(describe(c) + ": " + std::to_string(-d) +
                              " coins charged for nothing bought (a purchase charged twice?)");
         case WalletCounter::Keys:
             if (d > 0) {
+                // A key just paid for is that key, even while a level's key is still due.
+                if (d == 1 && keysPaidFor > 0) {
+                    --keysPaidFor;
+                    continue;
+                }
                 if (d == economy_.levelRewardKeys && levelKeysDue_ > 0) {
                     --levelKeysDue_;
                     continue;
@@ -151,6 +165,9 @@ std::optional<RuleBreak> InvariantChecker::paidOnce(const StepFacts& f) {
             return paidBreak(describe(c) + ": " + std::to_string(d) + " given for nothing that happened");
         }
     }
+    if (keysPaidFor > 0)
+        return paidBreak(std::to_string(keysPaidFor * economy_.keyPriceCoins) + " coins charged for " +
+                         std::to_string(keysPaidFor) + " key(s) never given");
     return std::nullopt;
 }
 

@@ -17,6 +17,7 @@ struct BalanceChange {
     WalletCounter counter = WalletCounter::Coins;
     int before = 0;
     int after = 0;
+    bool inReplay = false; // made while a replayed level (one that pays nothing) was open
 };
 
 // One look at the screen while the explorer waited after its input.

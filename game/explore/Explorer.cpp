@@ -261,7 +261,7 @@ void Explorer::bind() {
             // A balance key deleted is the whole store reset (its keys go together).
             if (!e.prefs().hasKey(Wallet::keyOf(c))) reset_ = true;
             int now = Wallet(e.prefs()).balance(c);
-            changes_.push_back({c, lastBalance_[c], now});
+            changes_.push_back({c, lastBalance_[c], now, explore::replayLevelOpen()});
             lastBalance_[c] = now;
         }));
     }

@@ -4,6 +4,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/FlagMarker.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
 #include "game/levels/LevelFaults.h"
@@ -115,8 +116,8 @@ void LevelsParser::selectLastUnlocked(Step step) {
 bool LevelsParser::selectedIsReplay() const {
     // Addresses order by pack, then world, then level.
     auto key = [](int p, int w, int l) { return std::tuple(p, w, l); };
-    return key(selectedPack, selectedWorld, selectedLevel) <
-           key(lastUnlockedPack, lastUnlockedWorld, lastUnlockedLevel);
+    return catalogueFinished() || key(selectedPack, selectedWorld, selectedLevel) <
+                                      key(lastUnlockedPack, lastUnlockedWorld, lastUnlockedLevel);
 }
 
 void LevelsParser::loadCatalogue(std::string_view name) {
@@ -287,7 +288,7 @@ void LevelsParser::SetLevelParameters(LevelLists& lists) {
 
 void LevelsParser::CheckIfLastLevelWasFinished(const LevelLists& lists) {
     if (lastUnlockedPack != selectedPack || lastUnlockedWorld != selectedWorld ||
-        lastUnlockedLevel != selectedLevel)
+        lastUnlockedLevel != selectedLevel || catalogueFinished())
         return; // a replay: no progress, no stars
 
     wn::PreferenceStore& prefs = prefsOf(*this);
@@ -295,13 +296,11 @@ void LevelsParser::CheckIfLastLevelWasFinished(const LevelLists& lists) {
     if (lastUnlockedLevel < levelCount(lastUnlockedPack, selectedWorld) - 1) {
         ++lastUnlockedLevel;
         prefs.setInt(keys.level, lastUnlockedLevel);
-        prefs.save();
     } else if (selectedWorld < worldCount(selectedPack) - 1) {
         ++lastUnlockedWorld;
         lastUnlockedLevel = 0;
         prefs.setInt(keys.level, 0);
         prefs.setInt(keys.world, lastUnlockedWorld);
-        prefs.save();
     } else if (lastUnlockedPack < packCount() - 1) {
         ++lastUnlockedPack;
         lastUnlockedWorld = 0;
@@ -309,12 +308,19 @@ void LevelsParser::CheckIfLastLevelWasFinished(const LevelLists& lists) {
         prefs.setInt(keys.level, 0);
         prefs.setInt(keys.world, 0);
         prefs.setInt(keys.pack, lastUnlockedPack);
-        prefs.save();
+    } else {
+        // The very last level keeps the position; from now on it is a replay.
+        prefs.setString(keys.finished, FlagMarker::True);
     }
-    // The very last level keeps the position but still pays its stars.
     stars += int(lists.targetWords.size());
     prefs.setInt(Keys::Stars, stars);
+    // One save: the position and its stars reach the disk together.
     prefs.save();
+}
+
+bool LevelsParser::catalogueFinished() const {
+    const wn::PreferenceStore& prefs = prefsOf(*this);
+    return Keys::isFlagSet(prefs, progressKeysFor(prefs).finished, FlagMarker::True);
 }
 
 void LevelsParser::IncrementLastSelectedLevel() {

@@ -44,13 +44,19 @@ class LevelsParser : public wn::Component {
     // The store keys that hold one mode's progress. Story mode keeps its world
     // and pack under "LastUnlockedWorld" and "LastUnlockedPack"; the secondary
     // word game keeps its own, so neither mode moves the other one's player.
+    // `finished` holds "true" once the very last level of the catalogue was
+    // won: the position cannot move past it, so without the mark that level
+    // would count as a new win (and pay) every time it is played again.
     struct ProgressKeys {
         std::string_view level;
         std::string_view world;
         std::string_view pack;
+        std::string_view finished;
     };
-    static constexpr ProgressKeys storyKeys{"LastUnlockedLevel", "LastUnlockedWorld", "LastUnlockedPack"};
-    static constexpr ProgressKeys secondaryKeys{"secondgameprogress", "secondgameworld", "secondgamepack"};
+    static constexpr ProgressKeys storyKeys{"LastUnlockedLevel", "LastUnlockedWorld", "LastUnlockedPack",
+                                            "AllLevelsWon"};
+    static constexpr ProgressKeys secondaryKeys{"secondgameprogress", "secondgameworld", "secondgamepack",
+                                                "secondgameallwon"};
 
     // Selection-screen references (set by the scene data; any may be unset).
     wn::Ref<wn::SceneObject> worldTabPrefab;
@@ -88,8 +94,9 @@ class LevelsParser : public wn::Component {
     // error naming its address and leaves every list empty.
     void SetLevelParameters(LevelLists& lists);
     // After a won level: when it was the player's next level, moves the player
-    // on (saving the position) and credits one star per target word in `lists`.
-    // A replayed level changes nothing.
+    // on and credits one star per target word in `lists`, all saved at once.
+    // Winning the very last level marks the catalogue finished instead of
+    // moving on. A replayed level changes nothing.
     void CheckIfLastLevelWasFinished(const LevelLists& lists);
     // Moves the selected address one level on, across worlds and packs; stops
     // at the very last level. Writes nothing.
@@ -98,8 +105,11 @@ class LevelsParser : public wn::Component {
     // the player's next level, or with Step::After the level after it.
     enum class Step { At, After };
     void selectLastUnlocked(Step step = Step::At);
-    // Whether the selected level is one the player has already won.
+    // Whether the selected level is one the player has already won (every
+    // level is, once the catalogue is finished).
     bool selectedIsReplay() const;
+    // Whether the player of the current mode has won the very last level.
+    bool catalogueFinished() const;
 
     // The selection screen calls this just before it loads the level scene, so
     // that the next SetLevelParameters plays the address it chose; every other

@@ -81,9 +81,10 @@ void GameplayManager::start() {
     }
     gameplayManager = this;
 
-    if (LevelsParser::levelParser)
+    if (LevelsParser::levelParser) {
         LevelsParser::levelParser->SetLevelParameters(*this);
-    else
+        replay = LevelsParser::levelParser->selectedIsReplay();
+    } else
         log::error("The level screen has no level catalogue (LevelsParser); the level is empty");
     // The label shows the level being played, so it is filled once the
     // catalogue has fixed which level that is.

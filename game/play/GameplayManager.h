@@ -80,6 +80,11 @@ class GameplayManager : public wn::Component, public LevelLists {
     wn::Ref<wn::SceneObject> Shuffle;
     wn::Ref<wn::SceneObject> HandPick;
 
+    // Whether this level was won before (decided when the level is laid out,
+    // so the win itself, which moves the player on, does not change it): a
+    // replay pays nothing, neither its reward nor its bonus letters.
+    bool replay = false;
+
     // Hooks the level end and the pause popup fill in; each call is also logged.
     std::function<void()> onLevelFinished;
     std::function<void()> onPauseRequested;

@@ -7,6 +7,7 @@
 #include "game/ads/AdsHandler.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
+#include "game/core/Wallet.h"
 #include "game/engagement/LevelEndRateCheck.h"
 #include "game/levels/LevelsParser.h"
 #include "game/play/GameplayManager.h"
@@ -74,26 +75,58 @@ GameplayManager* LevelEnd::gm() const {
 }
 
 void LevelEnd::LevelFinished() {
+    // Progress and reward are stored in the frame of the win, in one save:
+    // whatever happens to the process after this line, the level is both
+    // won and paid. The popup that follows only shows it.
+    commitWin();
     startRoutine(levelWon(), "levelWon");
+}
+
+void LevelEnd::commitWin() {
+    PreferenceStore& prefs = *context().prefs;
+    LevelsParser* lp = LevelsParser::levelParser;
+    GameplayManager* g = gm();
+    // A level won before pays nothing again, or replaying level 1 would be an
+    // endless source of coins and keys.
+    replay_ = g ? g->replay : lp && lp->selectedIsReplay();
+    CollectionAnimation* ca =
+        levelFinishedPopup ? levelFinishedPopup->getComponent<CollectionAnimation>() : nullptr;
+    if (ca) {
+        ca->payReward(replay_);
+    } else {
+        log::error("LevelEnd: the level-finished popup has no reward; paying without the show");
+        const CollectionAnimation::Reward r = CollectionAnimation::levelReward(prefs, replay_);
+        Wallet(prefs).add(WalletCounter::Coins, r.coins);
+        Wallet(prefs).add(WalletCounter::Keys, r.keys);
+    }
+    if (!replay_ && !LevelsParser::isSecondaryGame(prefs)) {
+        // Counted across worlds, so the story's count keeps growing when a
+        // world rolls over and the level index starts again at 0.
+        int won = lp ? lp->levelNumberOf(lp->lastUnlockedPack, lp->lastUnlockedWorld, lp->lastUnlockedLevel)
+                     : prefs.getInt(Keys::LastUnlockedLevel, 0) + 1;
+        if (won <= 0) won = prefs.getInt(Keys::LastUnlockedLevel, 0) + 1;
+        prefs.setInt(Keys::word_match_level, won);
+    }
+    prefs.setInt(Keys::BonusWordsCollected, GlobalVariables::bonusWordsCollected);
+    if (lp && g)
+        lp->CheckIfLastLevelWasFinished(*g); // saves everything written above with the new position
+    else
+        log::error("LevelEnd: no level catalogue to move the player on");
+    prefs.save();
+    // The level's extra words now belong to the saved jar.
+    if (g) g->bonusWordsCollecedOnThisLevel = 0;
 }
 
 Routine LevelEnd::levelWon() {
     co_await waitSeconds(popupDelay);
     // A popup still on screen (the how-to-play, a buy popup, the shop) would
-    // refuse the level-finished popup and leave the won level unpaid and the
-    // screen locked: it closes first, and the reward waits for it.
+    // refuse the level-finished popup and leave the screen locked: it closes
+    // first, and the level-finished popup waits for it.
     if (popupShowing()) {
         MenuManager::Instance->CloseAllPopUps();
         co_await waitUntil([] { return !popupShowing(); });
     }
     PreferenceStore& prefs = *context().prefs;
-    LevelsParser* lp = LevelsParser::levelParser;
-    // A level won before pays nothing again, or replaying level 1 would be an
-    // endless source of coins and keys.
-    replay_ = lp && lp->selectedIsReplay();
-    if (levelFinishedPopup)
-        if (CollectionAnimation* ca = levelFinishedPopup->getComponent<CollectionAnimation>())
-            ca->replay = replay_;
     if (!openPopup(levelFinishedPopup)) log::error("LevelEnd: the level-finished popup was refused");
 
     rateOpened_ = LevelEndRateCheck::run(prefs);
@@ -105,24 +138,8 @@ Routine LevelEnd::levelWon() {
     }
     if (!rateOpened_ && prefs.getInt(Keys::LastUnlockedLevel, 0) >= 2 && AdsHandler::Instance)
         AdsHandler::Instance->ShowAdsAtGameWin();
-
-    if (!replay_ && !LevelsParser::isSecondaryGame(prefs)) {
-        // Counted across worlds, so the story's count keeps growing when a
-        // world rolls over and the level index starts again at 0.
-        int won = lp ? lp->levelNumberOf(lp->lastUnlockedPack, lp->lastUnlockedWorld, lp->lastUnlockedLevel)
-                     : prefs.getInt(Keys::LastUnlockedLevel, 0) + 1;
-        if (won <= 0) won = prefs.getInt(Keys::LastUnlockedLevel, 0) + 1;
-        prefs.setInt(Keys::word_match_level, won);
-    }
     playSfx(SoundsNames::Sound::levelFinished);
-    prefs.setInt(Keys::BonusWordsCollected, GlobalVariables::bonusWordsCollected);
     prefs.save();
-    if (GameplayManager* g = gm(); lp && g)
-        lp->CheckIfLastLevelWasFinished(*g);
-    else
-        log::error("LevelEnd: no level catalogue to move the player on");
-    // The level's extra words now belong to the saved jar.
-    if (GameplayManager* g = gm()) g->bonusWordsCollecedOnThisLevel = 0;
 }
 
 void LevelEnd::selectNextLevel() {
@@ -142,6 +159,12 @@ void LevelEnd::NextLevelPressed() {
 void LevelEnd::ContinuePLaying() {
     PreferenceStore& prefs = *context().prefs;
     GameplayManager* g = gm();
+    // Past the very last level there is no next one: the player is told so,
+    // with the ways to go on playing.
+    if (LevelsParser* lp = LevelsParser::levelParser; lp && lp->catalogueFinished()) {
+        showAllLevelsWon();
+        return;
+    }
     if (prefs.getString(SharedPreferences::upgradeFrom, "") != "true") {
         prefs.setString(SharedPreferences::upgradeFrom, "true");
         setActive(g ? g->clicksBlocker : Ref<SceneObject>(), true);
@@ -171,6 +194,43 @@ Routine LevelEnd::leave(std::string scene, double delay, bool closePopupFirst) {
         MenuManager::Instance->LoadScene(scene);
     else
         log::error("LevelEnd: no menu manager to load " + scene);
+}
+
+void LevelEnd::showAllLevelsWon() {
+    if (!allLevelsWonPopup) {
+        log::error("LevelEnd: the screen has no all-levels-won popup");
+        return;
+    }
+    if (allLevelsWonPopup->activeInHierarchy()) return; // a second tap
+    closePopup(levelFinishedPopup);
+    // The menu stack takes the next popup once the closing one has gone.
+    startRoutine(openWhenFree(allLevelsWonPopup), "allLevelsWon");
+}
+
+Routine LevelEnd::openWhenFree(Ref<SceneObject> popup) {
+    co_await waitUntil([] { return !popupShowing(); });
+    if (!openPopup(popup)) log::error("LevelEnd: the all-levels-won popup was refused");
+}
+
+void LevelEnd::ReplayLevelsPressed() {
+    GameplayManager* g = gm();
+    setActive(g ? g->clicksBlocker : Ref<SceneObject>(), true);
+    showLeavingCover(g);
+    GameplayManager::gameFinished = false;
+    RunFlags::playLoadingDepartAtTheBegining = true;
+    startRoutine(leave(selectionScene, leaveDelay, false), "leave");
+}
+
+void LevelEnd::StoryRoomsPressed() {
+    GameplayManager* g = gm();
+    setActive(g ? g->clicksBlocker : Ref<SceneObject>(), true);
+    showLeavingCover(g);
+    GameplayManager::gameFinished = false;
+    RunFlags::playLoadingDepartAtTheBegining = true;
+    // The selection screen is not a room: from there the rooms are reached through the menu.
+    std::string home = homeScene();
+    if (home == selectionScene) home = menuScene;
+    startRoutine(leave(home, leaveDelay, false), "leave");
 }
 
 void LevelEnd::LaterClicked() {

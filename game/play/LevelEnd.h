@@ -31,6 +31,9 @@ class LevelEnd : public wn::Component {
     wn::Ref<wn::SceneObject> pausePopup;
     wn::Ref<wn::SceneObject> shopMenu;
     wn::Ref<wn::SceneObject> RateUspopup;
+    // Told once the very last level is won: no next level, and the ways to
+    // go on (replaying levels from the selection, the story's rooms).
+    wn::Ref<wn::SceneObject> allLevelsWonPopup;
 
     // The level end of the controller on this object (null when it has none).
     static LevelEnd* of(const GameplayManager& gm);
@@ -38,6 +41,9 @@ class LevelEnd : public wn::Component {
     void LevelFinished();
     void NextLevelPressed();
     void ContinuePLaying();
+    // The all-levels-won popup's two ways on.
+    void ReplayLevelsPressed();
+    void StoryRoomsPressed();
     void LaterClicked();
     void PauseGame();
     void ContinueGame();
@@ -58,7 +64,11 @@ class LevelEnd : public wn::Component {
     std::string homeScene() const;
 
   private:
+    // Pays the reward and stores the progress, in the frame of the win.
+    void commitWin();
     wn::Routine levelWon();
+    void showAllLevelsWon();
+    wn::Routine openWhenFree(wn::Ref<wn::SceneObject> popup);
     // Routines 2 and 3: leave for `scene` after `delay` under the loading cover.
     wn::Routine leave(std::string scene, double delay, bool closePopupFirst);
     wn::Routine goHome();

@@ -1,7 +1,7 @@
 #pragma once
 // The level-finished popup's controller: once the popup has opened it starts
-// the reward collection, which pays the level's coins (and key in story mode)
-// at its first step and then shows them flying to their counters.
+// the reward collection's show, which counts the coins (and keys in story
+// mode) the level end has already paid into their counters.
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 

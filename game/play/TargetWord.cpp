@@ -31,7 +31,7 @@ Routine TargetWord::reveal() {
                     anim->play("BonusLetterSolved");
             }
         GameplayManager* gm = GameplayManager::gameplayManager;
-        if (gm &&
+        if (gm && !gm->replay &&
             std::find(gm->bonusLetters.begin(), gm->bonusLetters.end(), tile) != gm->bonusLetters.end()) {
             Wallet(*context().prefs).add(WalletCounter::Coins, Economy::current().bonusLetterCoins);
             if (AudioController::Instance)

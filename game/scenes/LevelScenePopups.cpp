@@ -24,6 +24,7 @@
 #include "game/scenes/ShopItems.h"
 #include "game/scenes/StoryPictures.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BalanceHold.h"
 #include "game/shell/BalanceText.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuAnimations.h"
@@ -167,6 +168,29 @@ void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end)
     (void)gm;
 }
 
+// Past the very last level: what the player can still do.
+void allLevelsWonPopup(SceneObject& popups, LevelEnd& end) {
+    SceneObject& p = popup(popups, "AllLevelsWonPopup", {880, 860});
+    SceneObject& card = *p.find("AnimationHolder");
+    header(card, "All Levels Won!", 300);
+    Text& body = label(rect(card, "Body", {0, 110}, {760, 240}),
+                       "You have won every level. Replay any level from the level selection, "
+                       "or carry on with the story in your rooms.",
+                       44, Palette::ink);
+    body.wrap = true;
+    button(card, "ReplayLevelsButton", "Replay Levels", {0, -110}, {480, 130}, Palette::teal,
+           Palette::tealDark, [&end] {
+               end.PlayButtonClickSound();
+               end.ReplayLevelsPressed();
+           });
+    button(card, "StoryRoomsButton", "Story Rooms", {0, -280}, {480, 130}, Palette::coral, Palette::coralDark,
+           [&end] {
+               end.PlayButtonClickSound();
+               end.StoryRoomsPressed();
+           });
+    end.allLevelsWonPopup = p.ref();
+}
+
 void rateMenu(SceneObject& popups, LevelEnd& end) {
     SceneObject& p = popup(popups, "RateUsPopup", {860, 760});
     // A menu rather than a popup: it opens over the level-finished popup.
@@ -202,27 +226,30 @@ void pausePopup(SceneObject& popups, LevelEnd& end) {
 }
 
 void shopPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end) {
-    SceneObject& p = popup(popups, "ShopMenu", {860, 1060});
+    SceneObject& p = popup(popups, "ShopMenu", {860, 1220});
     SceneObject& card = *p.find("AnimationHolder");
-    header(card, "Coin Shop", 420);
-    SceneObject& holder = rect(card, "CoinsHolder", {0, 250}, {460, 130});
+    header(card, "Coin Shop", 500);
+    SceneObject& holder = rect(card, "CoinsHolder", {0, 330}, {460, 130});
     panel(holder, Color::rgb(0x2a1d40, 0.12f), Color::rgb(0x2a1d40, 0.12f), 64, false).raycastTarget = false;
     coinFace(rect(holder, "Coin", {-140, 0}, {90, 90}), 90);
     Text& count = label(rect(holder, "CoinsNumberTextShop", {50, 0}, {260, 110}), "0", 70, Palette::ink);
     p.addComponent<ShopController>().CoinsCount = &count;
     gm.coinsTextShop = &count;
 
-    ShopManager& shop = p.addComponent<ShopManager>();
-    ShopItems::watchVideoItem(card, shop, {0, 85});
-    Text& pitch = label(rect(card, "RatePitch", {0, -70}, {740, 120}),
+    // The coins-gained show runs on the always-active popup layer: the rate
+    // prompt plays it while the shop itself is closed.
+    ShopManager& shop = popups.addComponent<ShopManager>();
+    ShopItems::watchVideoItem(card, shop, {0, 165});
+    ShopItems::keyForCoinsItem(card, {0, 10});
+    Text& pitch = label(rect(card, "RatePitch", {0, -130}, {740, 120}),
                         "Like the game? Tell others in the store.", 42, Palette::inkSoft);
     pitch.wrap = true;
-    button(card, "RateButton", "Rate us", {0, -210}, {440, 130}, Palette::teal, Palette::tealDark,
+    button(card, "RateButton", "Rate us", {0, -270}, {440, 130}, Palette::teal, Palette::tealDark,
            [&shop, &end] {
                end.PlayButtonClickSound();
                shop.RateBtnClicked();
            });
-    button(card, "BackButton", "Back", {0, -400}, {360, 120}, Palette::coral, Palette::coralDark, [&end] {
+    button(card, "BackButton", "Back", {0, -480}, {360, 120}, Palette::coral, Palette::coralDark, [&end] {
         end.PlayButtonClickSound();
         end.CloseShop();
     });
@@ -408,7 +435,10 @@ void build(Scene& scene, SceneObject& root, GameplayManager& gm) {
     if (!popups) popups = &fill(root, "PopUps");
     tutorialOverlay(root, gm, tut);
     soundButton(root, gm, end);
+    // The reward show holds the paid reward back on every counter of the screen.
+    popups->addComponent<BalanceHold>();
     levelFinishedPopup(*popups, gm, end);
+    allLevelsWonPopup(*popups, end);
     pausePopup(*popups, end);
     shopPopup(*popups, gm, end);
     jarPopup(*popups, gm, end, jar);

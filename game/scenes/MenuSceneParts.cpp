@@ -224,24 +224,25 @@ void popups(SceneObject& layer, Menu_Animations_UI& menu, LevelSelection& map) {
     map.LockedPopup = &locked;
 
     // The coin shop, when coins are short for a purchase.
-    SceneObject& shop = popup(layer, "ShopMenu", {860, 1060});
+    SceneObject& shop = popup(layer, "ShopMenu", {860, 1220});
     SceneObject& sc = *shop.find("AnimationHolder");
-    heading(sc, "Coin Shop", 420);
-    SceneObject& holder = rect(sc, "CoinsHolder", {0, 250}, {460, 130});
+    heading(sc, "Coin Shop", 500);
+    SceneObject& holder = rect(sc, "CoinsHolder", {0, 330}, {460, 130});
     panel(holder, Color::rgb(0x2a1d40, 0.12f), Color::rgb(0x2a1d40, 0.12f), 64, false).raycastTarget = false;
     coin(holder, "Coin", {-140, 0}, 90);
     Text& count = label(rect(holder, "CoinsNumberTextShop", {50, 0}, {260, 110}), "0", 70, Palette::ink);
     shop.addComponent<ShopController>().CoinsCount = &count;
     ShopManager& sm = shop.addComponent<ShopManager>();
     // The same "Watch video" item as the word level's shop.
-    ShopItems::watchVideoItem(sc, sm, {0, 85});
+    ShopItems::watchVideoItem(sc, sm, {0, 165});
+    ShopItems::keyForCoinsItem(sc, {0, 10});
     body(sc, "Pitch",
          "Every word level you win pays " + std::to_string(Economy::current().levelRewardCoins) +
              " coins, and daily rewards add more.",
-         {0, -80}, {740, 140}, 40);
-    button(sc, "RateButton", "Rate us", {0, -240}, {440, 130}, Palette::teal, Palette::tealDark,
+         {0, -140}, {740, 140}, 40);
+    button(sc, "RateButton", "Rate us", {0, -300}, {440, 130}, Palette::teal, Palette::tealDark,
            [&sm] { sm.RateBtnClicked(); });
-    button(sc, "BackButton", "Back", {0, -410}, {360, 120}, Palette::coral, Palette::coralDark,
+    button(sc, "BackButton", "Back", {0, -490}, {360, 120}, Palette::coral, Palette::coralDark,
            [&map] { map.CloseShop(); });
     map.Shop = &shop;
 

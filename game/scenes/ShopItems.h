@@ -12,4 +12,7 @@ class ShopManager;
 namespace ShopItems {
 // The "Watch video" item: a rewarded video for the economy's coinVideoReward coins.
 wn::Button& watchVideoItem(wn::SceneObject& card, ShopManager& shop, wn::Vec2 pos);
+// The "Buy a key" item: one key for the economy's keyPriceCoins coins per tap,
+// through the wallet; the keys the player holds show on the item.
+wn::Button& keyForCoinsItem(wn::SceneObject& card, wn::Vec2 pos);
 } // namespace ShopItems

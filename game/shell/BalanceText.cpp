@@ -2,6 +2,9 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/shell/BalanceHold.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -14,7 +17,13 @@ void BalanceText::onEnable() {
 }
 
 void BalanceText::show(std::int32_t balance) {
+    if (const BalanceHold* hold = BalanceHold::of(*this))
+        balance = std::max(0, balance - hold->held(counter));
     if (text) text->setText(std::to_string(balance));
+}
+
+void BalanceText::refresh() {
+    if (context().prefs) show(Wallet(*context().prefs).balance(counter));
 }
 
 BalanceText& BalanceText::attach(wn::Text& t, WalletCounter counter) {

@@ -1,7 +1,9 @@
 #pragma once
 // A text that shows one wallet balance and follows it: it reads the balance
 // when enabled and then listens to the wallet, so it changes the moment
-// anything pays or spends, on any screen, and costs nothing while idle.
+// anything pays or spends, on any screen, and costs nothing while idle. What a
+// show on its screen still holds back (BalanceHold) is left out until the
+// show counts it in.
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
 #include "game/core/Wallet.h"
@@ -19,6 +21,9 @@ class BalanceText : public wn::Component {
 
     // Puts a BalanceText for `counter` on the object of `text`.
     static BalanceText& attach(wn::Text& text, WalletCounter counter);
+
+    // Shows the balance again (the screen's hold changed).
+    void refresh();
 
   private:
     void show(std::int32_t balance);

@@ -11,6 +11,7 @@
 #include "game/core/SharedPreferences.h"
 #include "game/core/Wallet.h"
 #include "game/shell/AudioController.h"
+#include "game/shell/BalanceHold.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,63 +37,106 @@ bool CollectionAnimation::secondaryGame() const {
 }
 
 void CollectionAnimation::onEnable() {
-    // Every showing starts from the wallet as it is now.
+    // Every showing starts from the wallet as it is now, less what the show
+    // has still to count in; the counters then follow any other payout too
+    // (the rate prompt's coins, say) while the popup is open.
     if (secondaryGame() && TextKeyGained) TextKeyGained->setText("0");
-    GainedCoins = replay ? 0 : Economy::current().levelRewardCoins;
-    GainedKeys = replay ? 0 : Economy::current().levelRewardKeys;
     if (ReplayNote) ReplayNote->setActive(replay);
     for (const wn::Ref<wn::SceneObject>& o : {GainedCoinImg, GainedKeyImg})
         if (o) o->setActive(!replay);
     for (wn::Text* t : {TextCoinsGained, TextKeyGained})
         if (t) t->object().setActive(!replay);
     Wallet wallet(*context().prefs);
-    CurrentCoins = wallet.coins();
-    Currentkeys = wallet.keys();
-    showCounts();
+    coinWatch_ = wallet.listen(WalletCounter::Coins, [this](std::int32_t) { showCurrent(); });
+    keyWatch_ = wallet.listen(WalletCounter::Keys, [this](std::int32_t) { showCurrent(); });
+    showCurrent();
     show(TextCoinsGained, GainedCoins);
     if (!secondaryGame()) show(TextKeyGained, GainedKeys);
-    started_ = false;
+}
+
+void CollectionAnimation::onDisable() {
+    // A show cut short (the popup closed) lets the rest of the reward show at
+    // once: it was paid long ago. A screen going away takes its hold along.
+    if (hold_ && !object().isPendingDestroy() && !hold_->object().isPendingDestroy()) {
+        countCoins(GainedCoins);
+        countKeys(GainedKeys);
+    }
+    coinWatch_.reset();
+    keyWatch_.reset();
 }
 
 void CollectionAnimation::start() {
     Step2 = step / 3.0f;
 }
 
-void CollectionAnimation::showCounts() {
+CollectionAnimation::Reward CollectionAnimation::levelReward(const wn::PreferenceStore& prefs, bool replay) {
+    if (replay) return {};
+    const Economy& e = Economy::current();
+    const bool secondary = Keys::isFlagSet(prefs, SharedPreferences::FromLevelScreen, FlagMarker::True);
+    return {e.levelRewardCoins, secondary ? 0 : e.levelRewardKeys};
+}
+
+CollectionAnimation::Reward CollectionAnimation::payReward(bool isReplay) {
+    wn::PreferenceStore& prefs = *context().prefs;
+    const Reward r = levelReward(prefs, isReplay);
+    replay = isReplay;
+    started_ = false;
+    // Held back before the wallet changes, so no counter shows the new
+    // balance before the show counts it in.
+    GainedCoins = r.coins;
+    GainedKeys = r.keys;
+    hold().hold(WalletCounter::Coins, r.coins);
+    hold().hold(WalletCounter::Keys, r.keys);
+    Wallet wallet(prefs);
+    wallet.add(WalletCounter::Coins, r.coins);
+    wallet.add(WalletCounter::Keys, r.keys);
+    return r;
+}
+
+BalanceHold& CollectionAnimation::hold() {
+    // The screen's hold, found once; a screen without one (a test's bare
+    // popup) gets its own on the popup.
+    if (BalanceHold* h = hold_.get()) return *h;
+    BalanceHold* h = BalanceHold::of(*this);
+    if (!h) h = &object().addComponent<BalanceHold>();
+    hold_ = h->refAs<BalanceHold>();
+    return *h;
+}
+
+void CollectionAnimation::showCurrent() {
+    CurrentCoins = hold().shown(WalletCounter::Coins);
+    Currentkeys = hold().shown(WalletCounter::Keys);
     show(TextCoinCurrent, CurrentCoins);
     show(TextKeyCurrent, Currentkeys);
 }
 
 void CollectionAnimation::Startanimating() {
-    // One payout per showing: a popup event that fires twice must not pay twice.
+    // One show per payout: a popup event that fires twice must not count twice.
     if (started_) {
-        wn::log::warning("CollectionAnimation: the reward of this showing is already being paid");
+        wn::log::warning("CollectionAnimation: the reward of this showing is already on show");
         return;
     }
     started_ = true;
     if (anim) anim->play("Buttons");
-    if (replay) return; // nothing to pay, nothing to fly
+    if (replay) return; // nothing paid, nothing to fly
     startRoutine(Animation(), "Animation");
 }
 
 wn::Routine CollectionAnimation::Animation() {
     playOn(GainedCoinImg, "Bounce");
-    // Paid before anything moves, so leaving the popup early loses only the show.
-    Wallet wallet(*context().prefs);
-    const bool secondary = secondaryGame();
-    wallet.add(WalletCounter::Coins, Economy::current().levelRewardCoins);
-    if (!secondary) wallet.add(WalletCounter::Keys, Economy::current().levelRewardKeys);
-    startCoin(0);
-    countOneCoin();
-    co_await wn::waitSeconds(coinInterval);
-    for (int i = 1; i < coinCount; ++i) {
-        countOneCoin();
+    // One sprite per coin up to the popup's fifteen; a bigger reward counts
+    // its coins out evenly over them, so the counter always ends on the total.
+    const std::int32_t coins = GainedCoins;
+    const int sprites = int(std::min<std::int32_t>(coins, coinCount));
+    for (int i = 0; i < sprites; ++i) {
+        const auto share = [&](int n) { return std::int32_t(std::int64_t(coins) * n / sprites); };
         startCoin(i);
+        countCoins(share(i + 1) - share(i));
         co_await wn::waitSeconds(coinInterval);
     }
     playOn(GainedCoinImg, "Empty");
     co_await wn::waitSeconds(0.3);
-    if (secondary) {
+    if (GainedKeys == 0) {
         if (TextKeyGained) TextKeyGained->setText("0");
         co_return;
     }
@@ -100,17 +144,23 @@ wn::Routine CollectionAnimation::Animation() {
     playOn(GainedKeyImg, "Bounce");
     co_await wn::waitSeconds(0.1);
     playOn(GainedKeyImg, "Empty");
-    ++Currentkeys;
-    show(TextKeyCurrent, Currentkeys);
-    --GainedKeys;
-    show(TextKeyGained, GainedKeys);
+    countKeys(GainedKeys);
 }
 
-void CollectionAnimation::countOneCoin() {
-    ++CurrentCoins;
-    show(TextCoinCurrent, CurrentCoins);
-    --GainedCoins;
+void CollectionAnimation::countCoins(std::int32_t n) {
+    if (n <= 0) return;
+    GainedCoins -= n;
     show(TextCoinsGained, GainedCoins);
+    hold().release(WalletCounter::Coins, n);
+    showCurrent();
+}
+
+void CollectionAnimation::countKeys(std::int32_t n) {
+    if (n <= 0) return;
+    GainedKeys -= n;
+    show(TextKeyGained, GainedKeys);
+    hold().release(WalletCounter::Keys, n);
+    showCurrent();
 }
 
 void CollectionAnimation::startCoin(int i) {

@@ -1,14 +1,19 @@
 #pragma once
 // The reward of a won word level (the economy's level reward, 15 coins and a
-// key as shipped), paid with a show: fifteen coins fly one after another from
-// the reward area to the coin counter while the counter counts up and the
-// "gained" number counts down; in story mode a key follows
-// to the key counter. The reward is written to the store at the very first
-// step, so a player who leaves the popup early loses only the show.
+// key as shipped) and its show: coins fly one after another from the reward
+// area to the coin counter while the counter counts up and the "gained"
+// number counts down; in story mode the keys follow to the key counter.
+//
+// The level end pays the reward (payReward) in the very frame of the win,
+// with the level's progress, so a process killed at any later moment keeps
+// both. The show only shows it: the reward is held back on the screen's
+// counters (BalanceHold) and released as it is counted in, so the counters
+// go from the old balance to the new one and every counter on screen agrees.
 //
 // The popup content (sprites, counters, icons with "Bounce"/"Empty" states,
 // the popup's "Buttons" state) is handed over by the scene builder.
 #include "engine/math/Math.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
 
 #include <array>
@@ -18,9 +23,11 @@ namespace wn {
 class Animator;
 class Text;
 } // namespace wn
+class BalanceHold;
 
 class CollectionAnimation : public wn::Component {
   public:
+    // Coin sprites of the popup; a reward of more coins counts several per sprite.
     static constexpr int coinCount = 15;
     static constexpr double coinInterval = 0.1;
 
@@ -43,8 +50,8 @@ class CollectionAnimation : public wn::Component {
     std::int32_t GainedCoins = 0;
     std::int32_t GainedKeys = 0;
     wn::Animator* anim = nullptr;
-    // Set by the level end before the popup opens: a level won before pays
-    // nothing, and the popup says so with ReplayNote instead of the reward.
+    // Set by payReward: a level won before pays nothing, and the popup says
+    // so with ReplayNote instead of the reward.
     bool replay = false;
     wn::Ref<wn::SceneObject> ReplayNote;
 
@@ -54,10 +61,23 @@ class CollectionAnimation : public wn::Component {
     float scalePop = 0.3f;
 
     void onEnable() override;
+    void onDisable() override;
     void start() override;
     void update() override;
 
-    // Called by the popup once it is on screen.
+    struct Reward {
+        std::int32_t coins = 0;
+        std::int32_t keys = 0;
+    };
+    // What a won level pays: the economy's level reward, its keys in story
+    // mode only; nothing at all for a replay.
+    static Reward levelReward(const wn::PreferenceStore& prefs, bool replay);
+    // Pays the won level's reward into the wallet now and holds it back on the
+    // screen's counters until the show counts it in. Called once per win, by
+    // the level end, in the frame of the win.
+    Reward payReward(bool replay);
+
+    // Called by the popup once it is on screen; shows what payReward paid.
     void Startanimating();
     wn::Routine Animation();
 
@@ -72,16 +92,22 @@ class CollectionAnimation : public wn::Component {
     };
     void startCoin(int i);
     void startKey();
-    void countOneCoin();
+    // Counts n coins (or keys) of the reward in: the hold lets them show.
+    void countCoins(std::int32_t n);
+    void countKeys(std::int32_t n);
+    // The counters show the wallet minus what is still held back.
+    void showCurrent();
+    BalanceHold& hold();
     // Moves a flying sprite one frame; true once it has arrived and was removed.
     bool fly(wn::SceneObject& sprite, Flight& f, wn::SceneObject& target, float speed, float bow);
     void arrive(wn::SceneObject* counter);
     void playOn(const wn::Ref<wn::SceneObject>& obj, const char* state);
-    void showCounts();
     bool secondaryGame() const;
 
     std::array<Flight, coinCount> coinFlights_{};
     Flight keyFlight_{};
     int landed_ = 0;
-    bool started_ = false; // the reward of this showing is being paid
+    bool started_ = false; // the show of this reward has started
+    wn::PrefWatch coinWatch_, keyWatch_;
+    wn::Ref<BalanceHold> hold_;
 };

@@ -32,6 +32,7 @@ TEST(EconomyTest, TheShippedFileHoldsTheGamesNumbers) {
     EXPECT_EQ(e.dailyRewards, (std::array<std::int32_t, 5>{20, 40, 60, 80, 100}));
     EXPECT_EQ(e.locationPrice, 1000);
     EXPECT_EQ(e.coinVideoReward, 5);
+    EXPECT_EQ(e.keyPriceCoins, 150);
 }
 
 TEST(EconomyTest, DailyRewardDaysOutsideTheCyclePayNothing) {

@@ -3,6 +3,7 @@
 #include "game/core/Wallet.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "game/core/Economy.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
 
@@ -93,6 +94,32 @@ TEST_F(WalletTest, SpendsHappenOnlyWhenTheBalanceCoversThem) {
         if (c.spent) {
             EXPECT_EQ(store.getInt(SharedPreferences::HintsCount, -1), c.after) << "written at once";
         }
+    }
+}
+
+// One key for the economy's price, only when the coins cover it.
+TEST_F(WalletTest, AKeyIsBoughtForCoinsOnlyWhenTheyCoverIt) {
+    const std::int32_t price = Economy::current().keyPriceCoins;
+    struct Case {
+        const char* name;
+        std::int32_t coins, keys;
+        bool bought;
+        std::int32_t coinsAfter, keysAfter;
+    };
+    const Case cases[] = {
+        {"exact price", price, 0, true, 0, 1},
+        {"more coins, keys held", price + 7, 4, true, 7, 5},
+        {"one coin short", price - 1, 2, false, price - 1, 2},
+        {"no coins", 0, 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.deleteAll();
+        wallet.set(WalletCounter::Coins, c.coins);
+        wallet.set(WalletCounter::Keys, c.keys);
+        EXPECT_EQ(wallet.buyKeyWithCoins(), c.bought);
+        EXPECT_EQ(wallet.coins(), c.coinsAfter);
+        EXPECT_EQ(wallet.keys(), c.keysAfter);
     }
 }
 

@@ -52,6 +52,21 @@ std::vector<Case> singleSteps() {
         {"letter picks bought",
          changes({{C::Coins, 500, 500 - e.letterPickPrices[0]}, {C::LetterPicks, 1, 1 + e.packAmounts[0]}}),
          nullptr},
+        {"keys bought for coins, one tap each",
+         changes({{C::Coins, 400, 400 - e.keyPriceCoins},
+                  {C::Keys, 0, 1},
+                  {C::Coins, 400 - e.keyPriceCoins, 400 - 2 * e.keyPriceCoins},
+                  {C::Keys, 1, 2}}),
+         nullptr},
+        {"a key charged twice",
+         changes({{C::Coins, 400, 400 - e.keyPriceCoins},
+                  {C::Coins, 400 - e.keyPriceCoins, 400 - 2 * e.keyPriceCoins},
+                  {C::Keys, 0, 1}}),
+         InvariantChecker::kPaidOnce},
+        {"a key given with no coins taken", changes({{C::Keys, 0, 1}}), InvariantChecker::kPaidOnce},
+        {"a bonus letter's coin in a level won for the first time", changes({{C::Coins, 10, 11}}), nullptr},
+        {"a bonus letter's coin in a replayed level", changes({{C::Coins, 10, 11, /*inReplay=*/true}}),
+         InvariantChecker::kPaidOnce},
         {"coins charged and no pack given", changes({{C::Coins, 500, 500 - e.hintPrices[1]}}),
          InvariantChecker::kPaidOnce},
         {"one pack, two charges",
@@ -204,6 +219,18 @@ TEST(ExploreRules, AWinPaysOnceInALaterStep) {
 
 // Two levels won without their popups in between still owe one reward: the
 // popup of the first is gone when the second is won.
+// A key bought while a won level's key is still due is the key paid for; the
+// level's key stays due.
+TEST(ExploreRules, AKeyBoughtIsNotTakenForALevelsKeyStillDue) {
+    const Economy e;
+    InvariantChecker checker{e};
+    StepFacts win = changes({});
+    win.levelsWon = 1;
+    EXPECT_FALSE(checker.check(win));
+    EXPECT_FALSE(checker.check(changes({{C::Coins, 400, 400 - e.keyPriceCoins}, {C::Keys, 2, 3}})));
+    EXPECT_FALSE(checker.check(changes({{C::Coins, 250, 250 + e.levelRewardCoins}, {C::Keys, 3, 4}})));
+}
+
 TEST(ExploreRules, UnpaidWinsDoNotPileUp) {
     InvariantChecker checker{Economy{}};
     for (int i = 0; i < 3; ++i) {

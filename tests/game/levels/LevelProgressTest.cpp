@@ -37,8 +37,8 @@ TEST_F(LevelProgressTest, WinningWalksTheStoryCatalogueAndEveryLoadResumesThere)
         {1, 0, 0, "b", 1, 0, 1, 9},
         // The very last level keeps the position and pays its one (empty) target word.
         {1, 0, 1, "o", 1, 0, 1, 10},
-        // Replaying it pays again.
-        {1, 0, 1, "o", 1, 0, 1, 11},
+        // Playing it again is a replay: it pays nothing, its stars neither.
+        {1, 0, 1, "o", 1, 0, 1, 10},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "level " << s.pack << "," << s.world << "," << s.level);
@@ -54,6 +54,9 @@ TEST_F(LevelProgressTest, WinningWalksTheStoryCatalogueAndEveryLoadResumesThere)
         EXPECT_EQ(stored("Stars"), s.stars);
         EXPECT_EQ(LevelsParser::stars, s.stars);
     }
+    EXPECT_EQ(prefs.getString("AllLevelsWon"), "true");
+    EXPECT_TRUE(parser->catalogueFinished());
+    EXPECT_TRUE(parser->selectedIsReplay());
 }
 
 TEST_F(LevelProgressTest, NewRunResumesInTheStoredWorldAndPack) {

@@ -6,6 +6,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
+#include "game/core/Economy.h"
+#include "game/engagement/ShopManager.h"
+#include "game/levels/LevelsParser.h"
 #include "game/play/LevelEnd.h"
 #include "game/play/LevelEndDefinition.h"
 #include "game/play/LevelEndJar.h"
@@ -14,6 +17,7 @@
 #include "game/story/CollectionAnimation.h"
 
 #include <array>
+#include <set>
 
 using namespace wn;
 
@@ -54,6 +58,16 @@ struct LevelEndFixture : PlayFixture {
     std::string sceneName() { return engine.scenes().activeScene()->name(); }
     int ads(std::string_view placement) { return AdsHandler::Instance->requestCount(placement); }
     SceneObject* popup(const std::string& name) { return find("Canvas/PopUps/" + name); }
+    std::string text(const std::string& path) {
+        SceneObject* o = find(path);
+        return o && o->getComponent<Text>() ? o->getComponent<Text>()->text : "<no text at " + path + ">";
+    }
+    // The two coin counters a player sees at the level's end: the top bar's
+    // and the level-finished popup's wallet.
+    std::string topBarCoins() { return GameplayManager::gameplayManager->coinsText->text; }
+    std::string popupCoins() {
+        return text("Canvas/PopUps/LevelFinishedPopup/AnimationHolder/Wallet/CoinsCurrent");
+    }
 };
 
 } // namespace
@@ -249,7 +263,7 @@ TEST_F(LevelEndFixture, SoundButtonFlipsBothSwitchesAndTheMarker) {
     }
 }
 
-TEST_F(LevelEndFixture, RewardPaysAtItsFirstStepThenFliesToTheCounters) {
+TEST_F(LevelEndFixture, RewardPaysInTheFrameOfTheWinThenFliesToTheCounters) {
     struct Case {
         bool secondary;
         int keys;
@@ -261,9 +275,15 @@ TEST_F(LevelEndFixture, RewardPaysAtItsFirstStepThenFliesToTheCounters) {
         prefs().setInt("CoinsCount", 40);
         openLevel(0);
         win();
+        // Stored with the progress before another frame runs: a process
+        // killed now keeps the reward of the level it keeps as won.
+        EXPECT_EQ(prefs().getInt("CoinsCount"), 55);
+        EXPECT_EQ(prefs().getInt("KeyCount", 0), c.keys);
+        EXPECT_EQ(prefs().getInt(c.secondary ? "secondgameprogress" : "LastUnlockedLevel"), 1);
         wait(0.55);
         auto* ca = popup("LevelFinishedPopup")->getComponent<CollectionAnimation>();
-        EXPECT_EQ(prefs().getInt("CoinsCount"), 40) << "not paid before the popup is on screen";
+        EXPECT_EQ(text("Canvas/PopUps/LevelFinishedPopup/AnimationHolder/Wallet/CoinsCurrent"), "40")
+            << "the show counts from the old balance";
         wait(LevelEndPopup::openSeconds);
         EXPECT_EQ(prefs().getInt("CoinsCount"), 55);
         EXPECT_EQ(prefs().getInt("KeyCount", 0), c.keys);
@@ -496,4 +516,187 @@ TEST_F(LevelEndFixture, TappingAFoundWordShowsWhatItMeans) {
     }
     EXPECT_EQ(gm.object().getComponent<LevelEndDefinition>()->definitionOf("tea"),
               "No definition for this word yet.");
+}
+
+// The very last level of the catalogue (world 1, level 0 here) pays once; the
+// player is then told there is no next level, and playing it again is a
+// replay that pays nothing.
+TEST_F(LevelEndFixture, TheLastLevelPaysOnceThenSaysAllLevelsAreWon) {
+    prefs().setInt("LastUnlockedWorld", 1);
+    prefs().setInt("CoinsCount", 100);
+    openLevel(0);
+    EXPECT_FALSE(GameplayManager::gameplayManager->replay);
+    win();
+    EXPECT_EQ(prefs().getInt("CoinsCount"), 115);
+    EXPECT_EQ(prefs().getInt("KeyCount"), 1);
+    EXPECT_EQ(prefs().getInt("Stars"), 2);
+    EXPECT_EQ(prefs().getString("AllLevelsWon"), "true");
+    wait(3.0);
+    tap(popup("LevelFinishedPopup/AnimationHolder/NextButton"));
+    tap(popup("LevelFinishedPopup/AnimationHolder/NextButton")); // a double tap
+    wait(1.5);
+    EXPECT_EQ(sceneName(), "Level") << "no next level to go to";
+    EXPECT_FALSE(popup("LevelFinishedPopup")->activeSelf());
+    ASSERT_TRUE(popup("AllLevelsWonPopup")->activeSelf());
+    EXPECT_EQ(text("Canvas/PopUps/AllLevelsWonPopup/AnimationHolder/Header"), "All Levels Won!");
+
+    for (int replay = 1; replay <= 2; ++replay) {
+        SCOPED_TRACE("replay " + std::to_string(replay));
+        openLevel(0);
+        EXPECT_TRUE(GameplayManager::gameplayManager->replay);
+        win();
+        wait(3.0);
+        EXPECT_EQ(prefs().getInt("CoinsCount"), 115);
+        EXPECT_EQ(prefs().getInt("KeyCount"), 1);
+        EXPECT_EQ(prefs().getInt("Stars"), 2);
+        EXPECT_TRUE(popup("LevelFinishedPopup/AnimationHolder/Reward/ReplayNote")->activeInHierarchy());
+        tap(popup("LevelFinishedPopup/AnimationHolder/NextButton"));
+        wait(1.5);
+        EXPECT_TRUE(popup("AllLevelsWonPopup")->activeSelf());
+    }
+    // Its ways on: the selection screen to replay levels, or the rooms.
+    tap(popup("AllLevelsWonPopup/AnimationHolder/ReplayLevelsButton"));
+    wait(1.5);
+    EXPECT_EQ(sceneName(), "MainScene");
+}
+
+// A replayed level pays nothing at all, its bonus letters neither; the
+// level's first win pays both. Level 3 is a bonus level.
+TEST_F(LevelEndFixture, AReplayPaysNeitherItsRewardNorItsBonusLetters) {
+    struct Case {
+        const char* name;
+        bool replay;
+    };
+    for (const Case& c : {Case{"first win", false}, Case{"replay from the selection", true}}) {
+        SCOPED_TRACE(c.name);
+        prefs().deleteAll();
+        prefs().setInt("CoinsCount", 100);
+        if (c.replay) {
+            prefs().setInt("LastUnlockedWorld", 1);
+            LevelsParser::selectedPack = 0;
+            LevelsParser::selectedWorld = 0;
+            LevelsParser::selectedLevel = 3;
+            LevelsParser::markStartedFromSelection();
+        }
+        GameplayManager& gm = openLevel(c.replay ? 0 : 3);
+        ASSERT_EQ(gm.targetWords, (std::vector<std::string>{"car", "arc"}));
+        const int bonusLetters = int(gm.bonusLetters.size());
+        ASSERT_GT(bonusLetters, 0);
+        wait(2.2); // the bonus level's extra letter flies in first
+        win();
+        wait(4.0);
+        EXPECT_EQ(prefs().getInt("CoinsCount"), c.replay ? 100 : 115 + bonusLetters);
+        EXPECT_EQ(prefs().getInt("KeyCount"), c.replay ? 0 : 1);
+        EXPECT_EQ(popupCoins(), std::to_string(prefs().getInt("CoinsCount")));
+    }
+}
+
+// Every coin counter on screen shows the same number at every frame: while
+// the reward counts in, and when the rate prompt pays its coins with its show
+// (which plays on the level screen, the shop being closed).
+TEST_F(LevelEndFixture, EveryCoinCounterAgreesThroughTheRewardAndTheRatingShow) {
+    prefs().setInt("rateCounter", 10);
+    prefs().setInt("ratedCounter", 10);
+    prefs().setInt("CoinsCount", 40);
+    openLevel(2);
+    // Written after the start-up's remote settings, which say no offline.
+    prefs().setString("canRate", "YES");
+    win();
+    std::set<std::string> seen;
+    for (int f = 0; f < 160; ++f) {
+        frames(1);
+        if (popup("LevelFinishedPopup")->activeInHierarchy()) {
+            ASSERT_EQ(topBarCoins(), popupCoins()) << "frame " << f;
+            seen.insert(topBarCoins());
+        }
+    }
+    EXPECT_GT(seen.size(), 5u) << "the counters count up together";
+    const int paid = prefs().getInt("CoinsCount"); // 55 and the grid's bonus letters
+    EXPECT_EQ(topBarCoins(), std::to_string(paid));
+    ASSERT_TRUE(popup("RateUsPopup")->activeInHierarchy());
+    tap(popup("RateUsPopup/AnimationHolder/RateButton"));
+    EXPECT_EQ(prefs().getInt("CoinsCount"), paid + 200);
+    SceneObject* show = popup("AddCoinsAnimationHolder");
+    EXPECT_TRUE(show->activeInHierarchy()) << "the rating's show plays";
+    EXPECT_EQ(text("Canvas/PopUps/AddCoinsAnimationHolder/AnimationHolder/CoinsHolder/CoinsNumberTextShop"),
+              "200");
+    for (int f = 0; f < 60; ++f) {
+        frames(1);
+        ASSERT_EQ(topBarCoins(), popupCoins()) << "frame " << f;
+    }
+    EXPECT_EQ(topBarCoins(), std::to_string(paid + 200));
+    wait(ShopManager::showSeconds);
+    EXPECT_FALSE(show->activeInHierarchy());
+}
+
+// What the popup counts comes from the economy, whatever it says.
+TEST_F(LevelEndFixture, TheRewardShowCountsTheEconomysReward) {
+    struct Case {
+        int coins, keys;
+    };
+    const Economy shipped = Economy::current();
+    for (const Case& c : {Case{20, 2}, Case{15, 1}, Case{7, 0}}) {
+        SCOPED_TRACE(std::to_string(c.coins) + " coins, " + std::to_string(c.keys) + " keys");
+        Economy e = shipped;
+        e.levelRewardCoins = c.coins;
+        e.levelRewardKeys = c.keys;
+        Economy::install(e);
+        prefs().deleteAll();
+        prefs().setInt("CoinsCount", 100);
+        prefs().setInt("KeyCount", 3);
+        openLevel(0);
+        win();
+        EXPECT_EQ(prefs().getInt("CoinsCount"), 100 + c.coins);
+        EXPECT_EQ(prefs().getInt("KeyCount"), 3 + c.keys);
+        wait(0.55);
+        const std::string reward = "Canvas/PopUps/LevelFinishedPopup/AnimationHolder/Reward/";
+        EXPECT_EQ(text(reward + "CoinsGained"), std::to_string(c.coins));
+        EXPECT_EQ(text(reward + "KeyGained"), std::to_string(c.keys));
+        wait(3.0);
+        EXPECT_EQ(text(reward + "CoinsGained"), "0");
+        EXPECT_EQ(text(reward + "KeyGained"), "0");
+        EXPECT_EQ(popupCoins(), std::to_string(100 + c.coins));
+        EXPECT_EQ(text("Canvas/PopUps/LevelFinishedPopup/AnimationHolder/Wallet/KeysCurrent"),
+                  std::to_string(3 + c.keys));
+    }
+    Economy::install(shipped);
+}
+
+// The shop sells keys for coins: each tap buys one key and is charged once;
+// too few coins buy nothing, and a closing shop takes no taps.
+TEST_F(LevelEndFixture, TheShopSellsOneKeyPerTap) {
+    const int price = Economy::current().keyPriceCoins;
+    struct Case {
+        const char* name;
+        int coins;
+        int taps;
+        bool closeFirst;
+        int keysAfter;
+    };
+    const Case cases[] = {
+        {"one tap", price, 1, false, 1},
+        {"a double tap with coins for two", 2 * price + 5, 2, false, 2},
+        {"a double tap with coins for one", price + 5, 2, false, 1},
+        {"too few coins", price - 1, 1, false, 0},
+        {"a tap on the closing shop", 2 * price, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().deleteAll();
+        prefs().setInt("CoinsCount", c.coins);
+        openLevel(0);
+        end().OpenShop();
+        wait(0.6);
+        SceneObject* buy = popup("ShopMenu/AnimationHolder/BuyKeyButton");
+        ASSERT_TRUE(buy && buy->activeInHierarchy());
+        if (c.closeFirst) tap(popup("ShopMenu/AnimationHolder/BackButton"));
+        for (int t = 0; t < c.taps; ++t)
+            tap(buy);
+        EXPECT_EQ(prefs().getInt("KeyCount"), c.keysAfter);
+        EXPECT_EQ(prefs().getInt("CoinsCount"), c.coins - c.keysAfter * price);
+        EXPECT_EQ(text("Canvas/PopUps/ShopMenu/AnimationHolder/BuyKeyButton/KeysHeld/Count"),
+                  std::to_string(c.keysAfter));
+        end().CloseShop();
+        wait(0.6);
+    }
 }

@@ -1,5 +1,6 @@
 #include "RewardFixture.h"
 
+#include "game/core/Economy.h"
 #include "game/core/SharedPreferences.h"
 
 #include <cmath>
@@ -31,12 +32,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, RewardModes,
                                            ModeCase{"True", 115, 3, true, "0"},
                                            ModeCase{"true", 115, 2, false, "0"}));
 
-TEST_P(RewardModes, PaysAtTheFirstStepAndCountsToTheStoredTotal) {
+TEST_P(RewardModes, PaidAtOnceAndCountedFromTheOldToTheNewTotal) {
     const ModeCase& c = GetParam();
     if (c.fromLevelScreen) prefs().setString(SP::FromLevelScreen, c.fromLevelScreen);
     prefs().setInt(SP::CoinsCount, 100);
     prefs().setInt(SP::KeyCount, 2);
     build();
+    reward->payReward(false);
+    // Written before a single frame has run: leaving now loses nothing.
+    EXPECT_EQ(prefs().getInt(SP::CoinsCount), c.coinsAfter);
+    EXPECT_EQ(prefs().getInt(SP::KeyCount), c.keysAfter);
     show();
     EXPECT_EQ(coinsNow->text, "100");
     EXPECT_EQ(keysNow->text, "2");
@@ -44,9 +49,6 @@ TEST_P(RewardModes, PaysAtTheFirstStepAndCountsToTheStoredTotal) {
     if (!c.keyFlies) EXPECT_EQ(keysGained->text, "0"); // from the start
 
     reward->Startanimating();
-    // Written before a single frame has run: leaving now loses nothing.
-    EXPECT_EQ(prefs().getInt(SP::CoinsCount), c.coinsAfter);
-    EXPECT_EQ(prefs().getInt(SP::KeyCount), c.keysAfter);
     EXPECT_EQ(popupAnimator->currentStateName(), "Buttons");
     EXPECT_EQ(iconState("CoinIcon"), "Bounce");
 
@@ -74,7 +76,7 @@ TEST_P(RewardModes, PaysAtTheFirstStepAndCountsToTheStoredTotal) {
 
 TEST_F(CollectionAnimationTest, CoinsLeaveOneAfterAnotherThenTheKeyFollows) {
     build(100); // slow coins, so none has landed while we watch the take-offs
-    show();
+    win();
     reward->Startanimating();
     auto started = [&] {
         int n = 0;
@@ -105,7 +107,7 @@ TEST_F(CollectionAnimationTest, CoinsLeaveOneAfterAnotherThenTheKeyFollows) {
 
 TEST_F(CollectionAnimationTest, ACoinThatArrivesInOneFrameGoesWithItsSoundOnTheNext) {
     build(1e7f);
-    show();
+    win();
     reward->Startanimating();
     wn::SceneObject* coin = reward->Coins[0].get();
     frames(1);
@@ -122,7 +124,7 @@ TEST_F(CollectionAnimationTest, ACoinThatArrivesInOneFrameGoesWithItsSoundOnTheN
 
 TEST_F(CollectionAnimationTest, EveryCoinLandsWithASoundAndBumpsTheCounter) {
     build(2400);
-    show();
+    win();
     reward->Startanimating();
     int landed = 0, sounds = 0;
     bool punched = false;
@@ -144,7 +146,7 @@ TEST_F(CollectionAnimationTest, EveryCoinLandsWithASoundAndBumpsTheCounter) {
 
 TEST_F(CollectionAnimationTest, AFlightBowsAndSwellsOnTheWayAndLandsFlat) {
     build(600);
-    show();
+    win();
     reward->Startanimating();
     wn::SceneObject* coin = reward->Coins[0].get();
     wn::Vec3 from = coin->transform().position();
@@ -163,32 +165,66 @@ TEST_F(CollectionAnimationTest, AFlightBowsAndSwellsOnTheWayAndLandsFlat) {
     EXPECT_GT(maxScale, 1.1f);
 }
 
-TEST_F(CollectionAnimationTest, LeavingEarlyKeepsTheRewardAndAStartedShowingPaysOnce) {
+TEST_F(CollectionAnimationTest, LeavingEarlyKeepsTheRewardAndAStartedShowingCountsOnce) {
     prefs().setInt(SP::CoinsCount, 7);
     build();
-    show();
+    win();
     reward->Startanimating();
     reward->Startanimating(); // a popup event firing twice
     frames(3);
     EXPECT_EQ(prefs().getInt(SP::CoinsCount), 22);
     EXPECT_EQ(prefs().getInt(SP::KeyCount), 1);
+    seconds(2.5);
+    EXPECT_EQ(coinsNow->text, "22");
+    EXPECT_EQ(coinsGained->text, "0");
     load("Elsewhere", [](wn::Scene&) {});
     frames(2);
     EXPECT_EQ(prefs().getInt(SP::CoinsCount), 22);
     EXPECT_EQ(prefs().getInt(SP::KeyCount), 1);
 }
 
+// A popup closed before its show lets the whole reward show at once; showing
+// it again starts from the wallet as it is then, with nothing left to count.
 TEST_F(CollectionAnimationTest, ShowingAgainStartsFromTheWallet) {
     build();
-    show();
+    win();
+    EXPECT_EQ(coinsNow->text, "0");
+    area->setActive(false);
     prefs().setInt(SP::CoinsCount, 40);
     prefs().setInt(SP::KeyCount, 5);
-    area->setActive(false);
     show();
     EXPECT_EQ(coinsNow->text, "40");
     EXPECT_EQ(keysNow->text, "5");
-    EXPECT_EQ(reward->GainedCoins, 15);
-    EXPECT_EQ(reward->GainedKeys, 1);
+    EXPECT_EQ(reward->GainedCoins, 0);
+    EXPECT_EQ(reward->GainedKeys, 0);
 }
 
+// More coins than the popup has sprites: every sprite flies and the counter
+// still ends on the whole reward; a replay flies nothing and pays nothing.
+TEST_F(CollectionAnimationTest, TheCountFollowsTheRewardNotTheSprites) {
+    struct Case {
+        const char* name;
+        int coins;
+        bool replay;
+        int landed;
+        const char* coinsAtEnd;
+    };
+    const Economy shipped = Economy::current();
+    for (const Case& c : {Case{"40 coins", 40, false, 16, "40"}, Case{"4 coins", 4, false, 5, "4"},
+                          Case{"a replay", 15, true, 0, "0"}}) {
+        SCOPED_TRACE(c.name);
+        Economy e = shipped;
+        e.levelRewardCoins = c.coins;
+        Economy::install(e);
+        prefs().deleteAll();
+        build();
+        win(c.replay);
+        reward->Startanimating();
+        seconds(4);
+        EXPECT_EQ(reward->landedCount(), c.landed);
+        EXPECT_EQ(coinsNow->text, c.coinsAtEnd);
+        EXPECT_EQ(std::to_string(prefs().getInt(SP::CoinsCount)), c.coinsAtEnd);
+    }
+    Economy::install(shipped);
+}
 } // namespace

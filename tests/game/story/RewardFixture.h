@@ -96,6 +96,12 @@ struct RewardFixture : ShellFixture {
         area->setActive(true);
         frames(1);
     }
+    // A won level: the level end pays the reward in the frame of the win,
+    // then the popup opens.
+    void win(bool replay = false) {
+        reward->payReward(replay);
+        show();
+    }
 
     std::string iconState(const char* icon) const {
         return area->find(icon)->getComponent<wn::Animator>()->currentStateName();
