@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/shell/CounterText.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ void BalanceText::onEnable() {
 }
 
 void BalanceText::show(std::int32_t balance) {
-    if (text) text->setText(std::to_string(balance));
+    if (text) CounterText::show(*text, balance);
 }
 
 BalanceText& BalanceText::attach(wn::Text& t, WalletCounter counter) {

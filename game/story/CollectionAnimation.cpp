@@ -11,6 +11,7 @@
 #include "game/core/SharedPreferences.h"
 #include "game/core/Wallet.h"
 #include "game/shell/AudioController.h"
+#include "game/shell/CounterText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ namespace {
 constexpr float kArrivalTolerance = 1e-3f;
 
 void show(wn::Text* text, std::int32_t value) {
-    if (text) text->setText(std::to_string(value));
+    if (text) CounterText::show(*text, value);
 }
 
 } // namespace
