@@ -78,10 +78,10 @@ TEST_P(LevelShapes, ADragInProgressWhenTheBannerArrivesStillSpellsItsWordAndNoth
 }
 
 TEST_P(LevelShapes, ThePraiseWordCoversNoTileAndNoLetterOfTheStrip) {
-    // A banner already up when the level opens lays the screen out as one
-    // that arrives later does; the level has five words in two columns.
-    BannerState::setShowing(true);
+    // The level has five words in two columns; the banner comes once it is up.
     GameplayManager& gm = open(1);
+    frames(2);
+    BannerState::setShowing(true);
     frames(2);
     const Rect praise = rectOf("Canvas/PraiseAnchor");
     // At the top of its pop the word grows by 15% and rises 12 units.
@@ -92,7 +92,8 @@ TEST_P(LevelShapes, ThePraiseWordCoversNoTileAndNoLetterOfTheStrip) {
         for (int n = 0; n < row->childCount(); ++n)
             lowestTile = std::min(lowestTile, row->child(n)->rectTransform()->worldRect().y);
     ASSERT_LT(lowestTile, 1e9f);
-    EXPECT_LE(top, lowestTile) << "the praise word covers the lowest row of tiles";
+    EXPECT_LE(top, lowestTile) << "the praise word covers the lowest row of tiles: " << top << " over "
+                               << lowestTile;
     const Rect strip = rectOf("Canvas/Strip/SelectedLetters/Letters");
     EXPECT_GE(bottom, strip.y + strip.h)
         << "the praise word covers the letters being spelled: " << praise.y << " + " << praise.h;
