@@ -18,8 +18,22 @@ void BannerSettings::start() {
         if (AdsHandler::Instance && AdsHandler::Instance->placementNetwork)
             AdsHandler::Instance->placementNetwork->bannerHide(true);
     }
+    if (reservesStrip()) {
+        reserveStrip();
+        return;
+    }
+    // A screen that does not reserve the strip still keeps it free while a
+    // banner happens to be up.
     listener_ = BannerState::listen([this](bool showing) { applyInset(showing); });
     applyInset(BannerState::showing());
+}
+
+bool BannerSettings::reservesStrip() const {
+    return Show && AdsHandler::Instance != nullptr;
+}
+
+void BannerSettings::reserveStrip() {
+    if (reservesStrip()) applyInset(true);
 }
 
 void BannerSettings::onDestroy() {

@@ -2,9 +2,11 @@
 // A screen's say on the bottom banner. A screen that wants one (the word level,
 // the map) sets `Show`; a location sets `HideTrue` to hide and destroy it; a
 // screen may instead hide it and keep it (`HideFalse`). `Show` wins when both
-// are set. While a banner is on screen the objects in `lift` move up and those
-// in `shrink` give up their bottom edge by the banner's height, so the banner
-// never covers the screen's letters, buttons or circle.
+// are set. The objects in `lift` move up and those in `shrink` give up their
+// bottom edge by the banner's height, so the banner never covers the screen's
+// letters, buttons or circle. A screen that wants a banner while the ad layer
+// is there keeps that strip free from its first frame: the banner arrives
+// seconds later, and a board that moved then would jump under the finger.
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -28,6 +30,12 @@ class BannerSettings : public wn::Component {
 
     // Whether the layout currently keeps the strip free.
     bool insetApplied() const { return applied_; }
+    // Whether this screen keeps the strip free for its whole life: it wants a
+    // banner and there is an ad layer to bring one.
+    bool reservesStrip() const;
+    // Frees the strip now when the screen reserves it, so a builder can lay
+    // out the rest of the screen around it; start() does it otherwise.
+    void reserveStrip();
 
   private:
     wn::Routine showAfterDelay();

@@ -30,6 +30,8 @@ struct Keys {
     static constexpr std::string_view MusicOn = "MusicOn";
     static constexpr std::string_view VremeQuit = "VremeQuit";
     static constexpr std::string_view LevelReward = "LevelReward";
+    // "true" once the hint tutorial has topped the hints up (it does so once).
+    static constexpr std::string_view HintTutorialGranted = "HintTutorialGranted";
 
     // "cleanOnce" + scene: "sds" once that room was cleaned of dust.
     static std::string cleanOnce(std::string_view scene);

@@ -14,6 +14,7 @@
 #include "game/levels/LevelsParser.h"
 #include "game/levels/RunFlags.h"
 #include "game/shell/AudioController.h"
+#include "game/shell/CounterText.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuManager.h"
 #include "game/shell/SoundManager.h"
@@ -267,7 +268,7 @@ void LevelSelectManager::RefreshStarsAndCoins() {
     const LevelsParser* p = LevelsParser::levelParser;
     const int flat = p ? p->flatIndexOfLastUnlockedWorld() : 0;
     if (levelText) levelText->setText(std::to_string(flat + 1));
-    if (starNumberText) starNumberText->setText(std::to_string(LevelsParser::stars));
+    if (starNumberText) CounterText::show(*starNumberText, LevelsParser::stars);
     // The bar runs over every star the worlds reached so far can give, the
     // current one included, so finishing a world's levels fills it.
     totalStarsToGet = p ? p->starsBefore(flat + 1) : 0;

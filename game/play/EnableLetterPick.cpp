@@ -47,7 +47,7 @@ void EnableLetterPick::StartLetterPick() {
     if (!gpm) gpm = GameplayManager::gameplayManager;
     // Behind a popup the aid buttons take nothing (popups are modal).
     if (MenuManager::Instance && MenuManager::Instance->popupShowing()) return;
-    if (gpm) LevelEndTutorials::DisableAllOn(*gpm);
+    if (gpm) LevelEndTutorials::aidUsedOn(*gpm, LevelEndTutorials::Aid::HandPick);
     if (Setup && Setup->activeSelf()) Setup->setActive(false);
     PreferenceStore& prefs = *context().prefs;
     int picks = Wallet(prefs).letterPicks();

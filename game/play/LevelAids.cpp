@@ -43,10 +43,8 @@ void LevelAids::start() {
     if (GameplayManager* g = gm()) g->ShowMagic();
 }
 
-void LevelAids::closeTutorialOverlay() {
-    GameplayManager* g = gm();
-    if (!g) return;
-    if (LevelEndTutorials* t = LevelEndTutorials::of(*g); t && t->overlayShowing()) t->DisableAll();
+void LevelAids::tutorialAidUsed(LevelEndTutorials::Aid aid) {
+    if (GameplayManager* g = gm()) LevelEndTutorials::aidUsedOn(*g, aid);
 }
 
 std::vector<SceneObject*> LevelAids::hintCandidates() const {
@@ -70,7 +68,7 @@ void LevelAids::ShowHint() {
     if (!g) return;
     // Behind a popup the aid buttons take nothing (popups are modal).
     if (MenuManager::Instance && MenuManager::Instance->popupShowing()) return;
-    closeTutorialOverlay();
+    tutorialAidUsed(LevelEndTutorials::Aid::Hints);
     PreferenceStore& prefs = *context().prefs;
     if (GameplayManager::gameFinished || Wallet(prefs).hints() <= 0) {
         SceneObject* popup = g->hintPopup.get();
@@ -97,7 +95,7 @@ void LevelAids::ShowHint() {
 }
 
 void LevelAids::ShuffleLetters() {
-    closeTutorialOverlay();
+    tutorialAidUsed(LevelEndTutorials::Aid::Shuffle);
     // A shuffle releases the input lock when it ends, so one started while
     // something else holds the lock (a running shuffle, the bonus letters
     // flying in, the level end) would unlock the screen under it: refused.

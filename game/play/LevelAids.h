@@ -4,6 +4,7 @@
 // ShowMagic hand over to it, and its routines live and die with the screen.
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/play/LevelEndTutorials.h"
 
 #include <functional>
 #include <vector>
@@ -38,7 +39,8 @@ class LevelAids : public wn::Component {
 
   private:
     GameplayManager* gm() const;
-    void closeTutorialOverlay();
+    // The player used `aid`: its tutorial is seen and an open one closes.
+    void tutorialAidUsed(LevelEndTutorials::Aid aid);
 
     wn::Ref<wn::SceneObject> magic_;
 };

@@ -55,8 +55,7 @@ void LevelEndJar::showJar() {
 
 void LevelEndJar::ExtraButtonClicked() {
     GameplayManager* g = gm();
-    if (LevelEndTutorials* tut = g ? LevelEndTutorials::of(*g) : nullptr)
-        if (tut->overlayShowing()) tut->DisableAll();
+    if (g) LevelEndTutorials::aidUsedOn(*g, LevelEndTutorials::Aid::ExtraWords);
     if (GameplayManager::inputLocked()) return;
     if (!extraWordsPopup) {
         log::error("LevelEndJar: the jar popup is missing");

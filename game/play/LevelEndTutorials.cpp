@@ -16,12 +16,22 @@
 using namespace wn;
 
 const std::array<LevelEndTutorials::Row, 4> LevelEndTutorials::rows = {{
-    {1, 0, "Tut1Shown", "Shuffle Unlocked. Tap on Shuffle Button to Shuffle the Letters", 3, 3},
-    {3, 1, "Tut2Shown", "Hints Unlocked. Tap on Hints Button to Get a Hint for Remaining Words", 2, 2},
-    {5, 2, "Tut3Shown",
-     "Letter Pick Unlocked. Tap on Letter Pick Button to View any of the Letters From Remaining Words", 4, 4},
-    {7, 3, "Tut4Shown", "Extra Words Unlocked. Tap on Extra Words Button to view And collect Reward", 1, 1},
+    {1, Aid::Shuffle, "Tut1Shown", "Mix", "Shuffle the Letters", 3, 3},
+    {3, Aid::Hints, "Tut2Shown", "Hint", "Get a Hint for Remaining Words", 2, 2},
+    {5, Aid::HandPick, "Tut3Shown", "Pick", "View any of the Letters From Remaining Words", 4, 4},
+    {7, Aid::ExtraWords, "Tut4Shown", "Jar", "view And collect Reward", 1, 1},
 }};
+
+const LevelEndTutorials::Row& LevelEndTutorials::rowOf(Aid aid) {
+    for (const Row& row : rows)
+        if (row.aid == aid) return row;
+    return rows[0];
+}
+
+std::string LevelEndTutorials::message(const Row& row) {
+    const std::string name(row.caption);
+    return name + " Unlocked. Tap on " + name + " Button to " + std::string(row.does);
+}
 
 namespace {
 void setActive(const Ref<SceneObject>& o, bool on) {
@@ -33,8 +43,8 @@ LevelEndTutorials* LevelEndTutorials::of(const GameplayManager& gm) {
     return gm.object().getComponent<LevelEndTutorials>();
 }
 
-void LevelEndTutorials::DisableAllOn(const GameplayManager& gm) {
-    if (LevelEndTutorials* t = of(gm)) t->DisableAll();
+void LevelEndTutorials::aidUsedOn(const GameplayManager& gm, Aid aid) {
+    if (LevelEndTutorials* t = of(gm)) t->aidUsed(aid);
 }
 
 GameplayManager* LevelEndTutorials::gm() const {
@@ -76,24 +86,35 @@ void LevelEndTutorials::CheckForTutorials() {
     const int story = prefs.getInt(Keys::word_match_level, 0);
     const int secondary = prefs.getInt(LevelsParser::secondaryKeys.level, 0);
     const std::array<Ref<SceneObject>*, 4> buttons = {&g->Shuffle, &g->Hints, &g->HandPick, &g->ExtraWords};
+    bool opened = false;
     for (const Row& row : rows) {
         if (!(story > row.progressAbove || secondary > row.progressAbove)) continue;
-        setActive(*buttons[size_t(row.button)], true);
-        if (prefs.getString(row.key, "") == "true") continue;
+        setActive(*buttons[size_t(row.aid)], true);
+        // One message at a time: the earliest unlocked aid not seen yet.
+        if (opened || prefs.getString(row.key, "") == "true") continue;
+        opened = true;
         setActive(tutBlack, true);
         if (tutText) {
-            tutText->setText(std::string(row.message));
+            tutText->setText(message(row));
             tutText->object().setActive(true);
         }
         setActive(tutBox, true);
         setActive(TutArrows[size_t(row.arrow - 1)], true);
         g->i = row.i;
-        // The hint tutorial asks for a hint, so it makes sure there are some; it
-        // tops up, never takes away hints the player bought.
-        if (row.key == "Tut2Shown" && Wallet(prefs).hints() <= tutorialHints)
-            Wallet(prefs).set(WalletCounter::Hints, tutorialHints);
+        // The hint tutorial asks for a hint, so the first time it shows it makes
+        // sure there are some; it tops up, never takes away hints the player bought.
+        if (row.aid == Aid::Hints && prefs.getString(Keys::HintTutorialGranted, "") != "true") {
+            prefs.setString(Keys::HintTutorialGranted, "true");
+            if (Wallet(prefs).hints() <= tutorialHints)
+                Wallet(prefs).set(WalletCounter::Hints, tutorialHints);
+        }
     }
     if (LevelsParser::isSecondaryGame(prefs)) setActive(g->ExtraWords, true);
+}
+
+void LevelEndTutorials::aidUsed(Aid aid) {
+    context().prefs->setString(rowOf(aid).key, "true");
+    if (overlayShowing()) DisableAll();
 }
 
 void LevelEndTutorials::DisableAll() {
@@ -101,11 +122,11 @@ void LevelEndTutorials::DisableAll() {
     setActive(tutBlack, false);
     GameplayManager* g = gm();
     const int i = g ? g->i : 0;
-    static constexpr std::array<std::string_view, 4> keyOfI = {"Tut4Shown", "Tut2Shown", "Tut1Shown",
-                                                               "Tut3Shown"};
-    if (i >= 1 && i <= 4) {
-        context().prefs->setString(keyOfI[size_t(i - 1)], "true");
-        setActive(TutArrows[size_t(i - 1)], false);
-    }
+    for (const Row& row : rows)
+        if (row.i == i) context().prefs->setString(row.key, "true");
+    // Every arrow goes with the message, whichever put it up.
+    for (const Ref<SceneObject>& arrow : TutArrows)
+        setActive(arrow, false);
     setActive(tutBox, false);
+    if (g) g->i = 0;
 }

@@ -20,7 +20,10 @@ using namespace UiKit;
 
 namespace {
 
-// Over every screen; the sandbox's own overlay goes over the house ads.
+// Over every screen: the sandbox's banner, then the house ads over it (a
+// full-screen advertisement hides the banner), then the sandbox's own
+// full-screen advertisements over both.
+constexpr int sandboxBannerSortingOrder = 850;
 constexpr int houseAdSortingOrder = 900;
 constexpr int sandboxSortingOrder = 1000;
 
@@ -31,6 +34,9 @@ void houseAdPopup(Scene& scene, CustomAdPopup& popup) {
     SceneObject& p = fill(root, "CustomAdPopup");
     p.addComponent<Image>().color = Palette::dim; // takes every tap meant for the screen below
 
+    // The picture sits between the screen's top bar and the caption and link
+    // under it; on the shortest canvas (1920 high) its top stays below the
+    // heads-up bar's titles and counters.
     // Framed: the picture in a cream frame with a soft shadow.
     SceneObject& framed = rect(p, "Framed", {0, 90}, {860, 1290});
     Image& fi = framed.addComponent<Image>();
@@ -41,13 +47,13 @@ void houseAdPopup(Scene& scene, CustomAdPopup& popup) {
     Button& closeF = button(framed, "CloseButton", "Close", {-130, -70}, {220, 96}, Palette::coral,
                             Palette::coralDark, {}, {1, 1});
     // Unframed: the picture edge to edge.
-    SceneObject& unframed = rect(p, "Unframed", {0, 60}, {800, 1400});
+    SceneObject& unframed = rect(p, "Unframed", {0, 90}, {800, 1320});
     unframed.addComponent<Image>();
     Button& closeU = button(unframed, "CloseButton", "Close", {-130, -70}, {220, 96}, Palette::coral,
                             Palette::coralDark, {}, {1, 1});
     Button& link =
         button(p, "LinkButton", "Get the app", {0, -730}, {520, 130}, Palette::teal, Palette::tealDark, {});
-    label(rect(p, "Caption", {0, 815}, {800, 80}), "From the makers of Wordnest", 42, Palette::cream);
+    label(rect(p, "Caption", {0, -615}, {800, 70}), "From the makers of Wordnest", 42, Palette::cream);
 
     popup.framedCustPopupImg = &fi;
     popup.unframedCustPopupImg = unframed.getComponent<Image>();
@@ -62,13 +68,15 @@ void sandboxOverlay(Scene& scene) {
     SceneObject& root = canvas(scene, "SandboxAdCanvas", sandboxSortingOrder);
     SandboxAdOverlay& o = root.addComponent<SandboxAdOverlay>();
 
-    SceneObject& banner =
-        rect(root, "Banner", {0, BannerState::stripHeight / 2}, {1080, BannerState::stripHeight}, {0.5f, 0});
+    // The banner on a canvas of its own, under the house ads.
+    SceneObject& bannerRoot = canvas(scene, "SandboxBannerCanvas", sandboxBannerSortingOrder);
+    if (scene.context().scenes) scene.context().scenes->dontDestroyOnLoad(bannerRoot);
+    SceneObject& banner = rect(bannerRoot, "Banner", {0, BannerState::stripHeight / 2},
+                               {1080, BannerState::stripHeight}, {0.5f, 0});
     Image& bannerBg = panel(banner, Color::rgb(0x3b7dd8), Color::rgb(0x20457a), 0, false);
     bannerBg.raycastTarget = true;
     Text& bannerText = label(fill(banner, "Text"), "", 48, Palette::white);
 
-    // After the banner, so a full-screen advertisement covers it.
     SceneObject& ad = fill(root, "TestAd");
     Image& bg = panel(ad, Color::rgb(0x3b7dd8), Color::rgb(0x20457a), 0, false);
     bg.raycastTarget = true; // a full-screen ad takes every tap

@@ -33,12 +33,14 @@ void registerLevelScriptCommands(wn::ScriptRunner& runner);
 void registerAdScriptCommands(wn::ScriptRunner& runner);
 void registerStoryScriptCommands(wn::ScriptRunner& runner);
 void registerMenuScriptCommands(wn::ScriptRunner& runner);
+void registerUiScriptCommands(wn::ScriptRunner& runner);
 
 void registerGameScriptCommands(wn::ScriptRunner& runner) {
     registerLevelScriptCommands(runner);
     registerAdScriptCommands(runner);
     registerStoryScriptCommands(runner);
     registerMenuScriptCommands(runner);
+    registerUiScriptCommands(runner);
 }
 
 std::string firstSceneName() {

@@ -20,6 +20,7 @@
 #include "game/play/FingerControls.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/GlobalVariables.h"
+#include "game/play/LevelEndTutorials.h"
 #include "game/play/LevelNumberShow.h"
 #include "game/play/LineRenderer.h"
 #include "game/play/Main.h"
@@ -43,13 +44,19 @@ namespace {
 
 // Screen geometry in canvas units (reference 1080 x 1920, y up).
 constexpr float kTopBar = 190;       // the board starts this far below the top edge
-constexpr float kBoardBottom = 1010; // ... and ends this far above the bottom edge
+constexpr float kBoardBottom = 1060; // ... and ends this far above the bottom edge
 constexpr float kCircleY = 465;      // centre of the letter circle above the bottom edge
 constexpr float kPlateRadius = 330;
 constexpr float kLetterRadius = 205; // where a letter sits from the circle's centre
 constexpr float kLetterSize = 168;
 constexpr float kStripY = 905;
-constexpr float kPraiseAboveStrip = 190; // centre of the praise word over the strip's centre
+constexpr float kStripTop = kStripY + 60;
+// The praise word has a band of its own between the strip and the board, so
+// it covers neither the letters being spelled nor the grid's lowest tiles,
+// however many words the level has.
+// Its pop grows it by a seventh, which the margins take.
+constexpr float kPraiseY = (kStripTop + kBoardBottom) / 2;
+constexpr float kPraiseHeight = kBoardBottom - kStripTop - 16;
 
 // The loading cover asks the controller to take it away when its leaving
 // animation starts.
@@ -106,11 +113,17 @@ GridMetrics gridMetrics(const GameplayManager& gm, Vec2 board) {
     return m;
 }
 
-Vec2 boardSize(const EngineContext& ctx) {
+// The board's size as laid out now: its edges move when the screen keeps the
+// banner's strip free, and the tiles must fit what is left.
+Vec2 boardSize(SceneObject& board) {
+    const EngineContext& ctx = board.context();
     float scale =
         Canvas::scaleFor({float(ctx.screenWidth), float(ctx.screenHeight)}, Canvas::kReferenceResolution);
     Vec2 canvas{float(ctx.screenWidth) / scale, float(ctx.screenHeight) / scale};
-    return {std::min(canvas.x, 1080.0f) - 80, canvas.y - kTopBar - kBoardBottom - 30};
+    const RectTransform* rt = board.rectTransform();
+    const float bottom = rt ? rt->offsetMin().y : kBoardBottom;
+    const float top = rt ? -rt->offsetMax().y : kTopBar;
+    return {std::min(canvas.x, 1080.0f) - 80, canvas.y - top - bottom - 30};
 }
 
 SceneObject& column(SceneObject& board, const std::string& name, Vec2 anchorMin, Vec2 anchorMax) {
@@ -129,8 +142,8 @@ SceneObject& column(SceneObject& board, const std::string& name, Vec2 anchorMin,
 }
 
 void buildTemplates(GameplayManager& gm, SceneObject& board) {
-    gm.wordHolder = [&gm](SceneObject& parent) -> SceneObject& {
-        GridMetrics m = gridMetrics(gm, boardSize(parent.context()));
+    gm.wordHolder = [&gm, &board](SceneObject& parent) -> SceneObject& {
+        GridMetrics m = gridMetrics(gm, boardSize(board));
         SceneObject& row = parent.addChild("WordHolder", true);
         auto& h = row.addComponent<HorizontalLayoutGroup>();
         h.spacing = m.spacing;
@@ -141,8 +154,8 @@ void buildTemplates(GameplayManager& gm, SceneObject& board) {
         row.addComponent<TargetWord>();
         return row;
     };
-    gm.letterHolder = [&gm](SceneObject& row) -> SceneObject& {
-        GridMetrics m = gridMetrics(gm, boardSize(row.context()));
+    gm.letterHolder = [&gm, &board](SceneObject& row) -> SceneObject& {
+        GridMetrics m = gridMetrics(gm, boardSize(board));
         SceneObject& tile = row.addChild("LetterHolder", true);
         auto& le = tile.addComponent<LayoutElement>();
         le.preferredWidth = le.preferredHeight = m.tile;
@@ -164,8 +177,8 @@ void buildTemplates(GameplayManager& gm, SceneObject& board) {
         holder.addComponent<Animator>(LevelScene::tileAnimations());
         return tile;
     };
-    gm.emptyLetter = [&gm](SceneObject& row) -> SceneObject& {
-        GridMetrics m = gridMetrics(gm, boardSize(row.context()));
+    gm.emptyLetter = [&gm, &board](SceneObject& row) -> SceneObject& {
+        GridMetrics m = gridMetrics(gm, boardSize(board));
         SceneObject& tile = row.addChild("EmptyLetter", true);
         auto& le = tile.addComponent<LayoutElement>();
         le.preferredWidth = le.preferredHeight = m.tile;
@@ -198,7 +211,6 @@ void buildTemplates(GameplayManager& gm, SceneObject& board) {
         label(fill(tile, "LetterImage"), "", 66, Palette::coralDark);
         return tile;
     };
-    (void)board;
 }
 
 SceneObject& topBar(SceneObject& root, GameplayManager& gm) {
@@ -232,6 +244,11 @@ SceneObject& topBar(SceneObject& root, GameplayManager& gm) {
     return bar;
 }
 
+// The name an aid button reads, the one its tutorial's message uses.
+std::string caption(LevelEndTutorials::Aid aid) {
+    return std::string(LevelEndTutorials::rowOf(aid).caption);
+}
+
 // An aid button beside the circle with its count badge; shown by the
 // tutorial schedule as the player progresses.
 SceneObject& aidButton(SceneObject& parent, const std::string& name, const std::string& caption, Vec2 pos,
@@ -246,11 +263,7 @@ SceneObject& aidButton(SceneObject& parent, const std::string& name, const std::
             t->shadow.reset();
         }
     if (count) {
-        SceneObject& badge = rect(o, "Count", {52, 52}, {64, 64});
-        Image& bi = panel(badge, Palette::coral, Palette::coralDark, 32, false);
-        bi.shape = Image::Shape::Circle;
-        bi.raycastTarget = false;
-        *count = &label(badge, "0", 36, Palette::white);
+        *count = &LevelSceneAids::countBadge(o);
     }
     o.setActive(false);
     return o;
@@ -324,17 +337,15 @@ void build(Scene& scene) {
     gm.targetWordsHolder2 = col2.ref();
     buildTemplates(gm, board);
 
-    // Praise for a found word, high enough above the strip that even at the
-    // top of its pop it never covers the letters being spelled.
+    // Praise for a found word, in its band between the strip and the board.
     // Animated objects sit inside a placed anchor, since their clips move
     // them relative to it.
-    SceneObject& praiseAnchor =
-        rect(root, "PraiseAnchor", {0, kStripY + kPraiseAboveStrip}, {800, 110}, {0.5f, 0});
+    SceneObject& praiseAnchor = rect(root, "PraiseAnchor", {0, kPraiseY}, {800, kPraiseHeight}, {0.5f, 0});
     SceneObject& praise = fill(praiseAnchor, "Praise");
     praise.addComponent<CanvasGroup>().setAlpha(0);
     for (const char* word : {"Great!", "Nice!", "Awesome!", "Brilliant!"}) {
         SceneObject& p = fill(praise, word);
-        Text& t = label(p, word, 88, Palette::gold, TextAnchor::MiddleCenter, "lobster");
+        Text& t = label(p, word, 64, Palette::gold, TextAnchor::MiddleCenter, "lobster");
         t.outline = Text::Outline{Color::rgb(0x7a3b2e), 5};
         p.setActive(false);
     }
@@ -382,17 +393,21 @@ void build(Scene& scene) {
     // Aid buttons at the corners of the circle.
     SceneObject& aids = fill(root, "Aids");
     aids.getComponent<RectTransform>();
-    gm.Shuffle = aidButton(aids, "Shuffle", "Mix", {-400, 0}, nullptr).ref();
+    gm.Shuffle =
+        aidButton(aids, "Shuffle", caption(LevelEndTutorials::Aid::Shuffle), {-400, 0}, nullptr).ref();
     gm.Shuffle->rectTransform()->anchorMin = gm.Shuffle->rectTransform()->anchorMax = {0.5f, 0};
     gm.Shuffle->rectTransform()->anchoredPosition = {-410, 200};
-    gm.Hints = aidButton(aids, "Hints", "Hint", {0, 0}, &gm.hintAmountText).ref();
+    gm.Hints =
+        aidButton(aids, "Hints", caption(LevelEndTutorials::Aid::Hints), {0, 0}, &gm.hintAmountText).ref();
     BalanceText::attach(*gm.hintAmountText, WalletCounter::Hints);
     gm.Hints->rectTransform()->anchorMin = gm.Hints->rectTransform()->anchorMax = {0.5f, 0};
     gm.Hints->rectTransform()->anchoredPosition = {410, 200};
-    gm.HandPick = aidButton(aids, "HandPick", "Pick", {0, 0}, nullptr).ref();
+    gm.HandPick =
+        aidButton(aids, "HandPick", caption(LevelEndTutorials::Aid::HandPick), {0, 0}, nullptr).ref();
     gm.HandPick->rectTransform()->anchorMin = gm.HandPick->rectTransform()->anchorMax = {0.5f, 0};
     gm.HandPick->rectTransform()->anchoredPosition = {410, 380};
-    gm.ExtraWords = aidButton(aids, "ExtraWords", "Jar", {0, 0}, nullptr).ref();
+    gm.ExtraWords =
+        aidButton(aids, "ExtraWords", caption(LevelEndTutorials::Aid::ExtraWords), {0, 0}, nullptr).ref();
     gm.ExtraWords->rectTransform()->anchorMin = gm.ExtraWords->rectTransform()->anchorMax = {0.5f, 0};
     gm.ExtraWords->rectTransform()->anchoredPosition = {-410, 380};
 
@@ -443,13 +458,15 @@ void build(Scene& scene) {
     LevelSceneAids::build(scene, root, gm);
     // --- end aids ---
 
-    // The level wants the bottom banner; while one shows, the playing field
-    // moves up out of its strip.
+    // The level wants the bottom banner, so the playing field sits above its
+    // strip from the first frame (the grid is sized for the board that is left).
     BannerSettings& banner = scene.createObject("BannerSettings").addComponent<BannerSettings>();
     banner.Show = true;
     banner.lift = {praiseAnchor.ref(), stripAnchor.ref(), circle.ref(), letters.ref(),
                    gm.Shuffle,         gm.Hints,          gm.HandPick,  gm.ExtraWords};
+    if (SceneObject* tutBox = root.findOptional("TutBox")) banner.lift.push_back(tutBox->ref());
     banner.shrink = {board.ref()};
+    banner.reserveStrip();
 
     // Popups draw and take taps above everything on the board: the aid
     // tutorial, the aid buttons and the heads-up bar (only the loading cover

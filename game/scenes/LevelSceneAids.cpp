@@ -17,6 +17,7 @@
 #include "game/play/LevelEnd.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BalanceText.h"
+#include "game/shell/CounterPill.h"
 #include "game/shell/Menu.h"
 #include "game/shell/MenuManager.h"
 
@@ -30,15 +31,6 @@ constexpr float kStripY = 905; // the selected-letters strip, where the pick ove
 void onPress(const Ref<SceneObject>& obj, std::function<void()> fn) {
     if (!obj) return;
     if (Button* b = obj->getComponent<Button>()) b->onClick.addListener(std::move(fn));
-}
-
-// A count badge in the top-right corner of an aid button.
-Text& badge(SceneObject& button) {
-    SceneObject& b = rect(button, "Count", {52, 52}, {64, 64});
-    Image& bi = panel(b, Palette::coral, Palette::coralDark, 32, false);
-    bi.shape = Image::Shape::Circle;
-    bi.raycastTarget = false;
-    return label(b, "0", 36, Palette::white);
 }
 
 SceneObject& coinIcon(SceneObject& parent, Vec2 pos, float size) {
@@ -159,6 +151,20 @@ void registerMagicButton(Scene& scene, GameplayManager& gm) {
 
 namespace LevelSceneAids {
 
+Text& countBadge(SceneObject& button) {
+    // A round badge that stretches into a pill for a long count, growing to
+    // the left from its right edge so it stays on the screen on either side.
+    SceneObject& b = rect(button, "Count", {52 + 32, 52}, {64, 64});
+    b.rectTransform()->pivot = {1, 0.5f};
+    Image& bi = panel(b, Palette::coral, Palette::coralDark, 32, false);
+    bi.shape = Image::Shape::RoundedRect;
+    bi.raycastTarget = false;
+    CounterPill& pill = b.addComponent<CounterPill>();
+    pill.minWidth = 64;
+    pill.maxWidth = 150;
+    return label(b, "0", 36, Palette::white);
+}
+
 void build(Scene& scene, SceneObject& canvas, GameplayManager& gm) {
     LevelAids& aids = gm.object().addComponent<LevelAids>();
     addPickButtons(gm);
@@ -189,7 +195,7 @@ void build(Scene& scene, SceneObject& canvas, GameplayManager& gm) {
         if (GameplayManager::gameplayManager) GameplayManager::gameplayManager->ShuffleLetters();
     });
     if (gm.Shuffle && !gm.shuffleAmountText) {
-        gm.shuffleAmountText = &badge(*gm.Shuffle);
+        gm.shuffleAmountText = &LevelSceneAids::countBadge(*gm.Shuffle);
         BalanceText::attach(*gm.shuffleAmountText, WalletCounter::Shuffles);
     }
     if (SceneObject* pickButton = gm.HandPick.get()) {
@@ -197,7 +203,7 @@ void build(Scene& scene, SceneObject& canvas, GameplayManager& gm) {
         pick.Setup = setup.ref();
         pick.Popup = buy.ref();
         pick.gpm = &gm;
-        pickButton->addComponent<LeterPickCounter>().Counter = &badge(*pickButton);
+        pickButton->addComponent<LeterPickCounter>().Counter = &LevelSceneAids::countBadge(*pickButton);
         Ref<EnableLetterPick> self = pick.refAs<EnableLetterPick>();
         onPress(gm.HandPick, [self] {
             if (self) self->StartLetterPick();

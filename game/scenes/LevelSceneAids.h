@@ -7,9 +7,12 @@
 namespace wn {
 class Scene;
 class SceneObject;
+class Text;
 } // namespace wn
 class GameplayManager;
 
 namespace LevelSceneAids {
 void build(wn::Scene& scene, wn::SceneObject& canvas, GameplayManager& gm);
-}
+// A count badge in the top-right corner of an aid button; returns its number.
+wn::Text& countBadge(wn::SceneObject& button);
+} // namespace LevelSceneAids

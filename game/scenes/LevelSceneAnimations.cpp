@@ -182,11 +182,12 @@ std::shared_ptr<const AnimatorController> praiseAnimations() {
     AnimationClip hidden("Hidden", 0.05f);
     hidden.addCustomTrack("", groupAlpha()).key(0, 0);
     c->addState("Hidden", hidden);
-    AnimationClip show = AnimationClip::pop("", 0.35f, 1.2f);
+    AnimationClip show = AnimationClip::pop("", 0.35f, 1.15f);
     show.name = "GameTextAnimation";
     show.duration = 1.3f;
     show.addCustomTrack("", groupAlpha()).key(0, 1).key(0.9f, 1).key(1.3f, 0);
-    show.addTrack("", AnimatedProperty::PositionY).key(0, 0).key(1.3f, 60);
+    // A short rise: the word stays in its band above the strip.
+    show.addTrack("", AnimatedProperty::PositionY).key(0, 0).key(1.3f, 12);
     c->addState("GameTextAnimation", show);
     return c;
 }

@@ -211,14 +211,15 @@ void rateMenu(SceneObject& popups, LevelEnd& end) {
 }
 
 void pausePopup(SceneObject& popups, LevelEnd& end) {
-    SceneObject& p = popup(popups, "PausePopup", {800, 760});
+    // The card holds its title and two buttons with an even margin around them.
+    SceneObject& p = popup(popups, "PausePopup", {800, 640});
     SceneObject& card = *p.find("AnimationHolder");
-    header(card, "Paused", 260);
-    button(card, "ResumeButton", "Resume", {0, 60}, {480, 140}, Palette::teal, Palette::tealDark, [&end] {
+    header(card, "Paused", 200);
+    button(card, "ResumeButton", "Resume", {0, 0}, {480, 140}, Palette::teal, Palette::tealDark, [&end] {
         end.PlayButtonClickSound();
         end.ContinueGame();
     });
-    button(card, "HomeButton", "Home", {0, -130}, {480, 140}, Palette::coral, Palette::coralDark, [&end] {
+    button(card, "HomeButton", "Home", {0, -190}, {480, 140}, Palette::coral, Palette::coralDark, [&end] {
         end.PlayButtonClickSound();
         end.HomeButtonClicked();
     });
@@ -326,8 +327,9 @@ void jarPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end, LevelEndJ
     }
 }
 
-// A dim veil under the aid buttons, a card with the message and one arrow
-// beside each aid button.
+// A dim veil under the aid buttons, a card with the message and an OK that
+// dismisses it, and one arrow on each aid button: the arrow is the button's
+// child, so it stays on its button wherever the layout puts it.
 void tutorialOverlay(SceneObject& root, GameplayManager& gm, LevelEndTutorials& tut) {
     SceneObject& black = fill(root, "TutBlack");
     Image& dim = black.addComponent<Image>();
@@ -338,23 +340,27 @@ void tutorialOverlay(SceneObject& root, GameplayManager& gm, LevelEndTutorials& 
     if (SceneObject* aids = root.findOptional("Aids")) black.setSiblingIndex(aids->siblingIndex());
     tut.tutBlack = black.ref();
 
-    SceneObject& box = rect(root, "TutBox", {0, 960}, {940, 300}, {0.5f, 0});
+    // Over the board's lower part, clear of the circle, the strip and the buttons.
+    SceneObject& box = rect(root, "TutBox", {0, 1130}, {940, 330}, {0.5f, 0});
     panel(box, Palette::cream, Palette::creamShade, 44, true).border = Image::Border{Palette::gold, 6};
     box.setActive(false);
     tut.tutBox = box.ref();
-    SceneObject& text = rect(box, "TutText", {0, 0}, {860, 250});
+    SceneObject& text = rect(box, "TutText", {0, 50}, {860, 200});
     Text& t = label(text, "", 46, Palette::ink);
     t.wrap = true;
     text.setActive(false);
     tut.tutText = &t;
+    Ref<LevelEndTutorials> self = tut.refAs<LevelEndTutorials>();
+    button(box, "OkButton", "OK", {0, -100}, {220, 96}, Palette::teal, Palette::tealDark, [self] {
+        if (self) self->DisableAll();
+    });
 
     // TutArrow1..4 point at ExtraWords, Hints, Shuffle and HandPick.
     const Ref<SceneObject>* targets[4] = {&gm.ExtraWords, &gm.Hints, &gm.Shuffle, &gm.HandPick};
     for (int n = 0; n < 4; ++n) {
         SceneObject* b = targets[n]->get();
-        Vec2 at = b && b->rectTransform() ? b->rectTransform()->anchoredPosition : Vec2{0, 0};
-        SceneObject& arrow =
-            rect(root, "TutArrow" + std::to_string(n + 1), {at.x, at.y + 125}, {90, 90}, {0.5f, 0});
+        if (!b) continue;
+        SceneObject& arrow = rect(*b, "TutArrow" + std::to_string(n + 1), {0, 125}, {90, 90});
         label(arrow, "v", 110, Palette::gold, TextAnchor::MiddleCenter, "Quicksand-Bold").outline =
             Text::Outline{Color::rgb(0x7a3b2e), 5};
         arrow.addComponent<Animator>(bounceAnimations("Bounce")).play("Bounce");

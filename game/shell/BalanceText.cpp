@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/shell/BalanceHold.h"
+#include "game/shell/CounterText.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ void BalanceText::onEnable() {
 void BalanceText::show(std::int32_t balance) {
     if (const BalanceHold* hold = BalanceHold::of(*this))
         balance = std::max(0, balance - hold->held(counter));
-    if (text) text->setText(std::to_string(balance));
+    if (text) CounterText::show(*text, balance);
 }
 
 void BalanceText::refresh() {

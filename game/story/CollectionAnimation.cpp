@@ -12,6 +12,7 @@
 #include "game/core/Wallet.h"
 #include "game/shell/AudioController.h"
 #include "game/shell/BalanceHold.h"
+#include "game/shell/CounterText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ namespace {
 constexpr float kArrivalTolerance = 1e-3f;
 
 void show(wn::Text* text, std::int32_t value) {
-    if (text) text->setText(std::to_string(value));
+    if (text) CounterText::show(*text, value);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/core/FlagMarker.h"
 #include "game/core/Keys.h"
 #include "game/core/Wallet.h"
+#include "game/shell/CounterText.h"
 
 #include <string>
 
@@ -15,11 +16,11 @@ void CounterControler::onEnable() {
 void CounterControler::start() {
     Wallet wallet(*context().prefs);
     keysWatch_ = wallet.listen(WalletCounter::Keys, [this](std::int32_t n) {
-        if (Keys) Keys->setText(std::to_string(n));
+        if (Keys) CounterText::show(*Keys, n);
     });
     coinsWatch_ = wallet.listen(WalletCounter::Coins, [this](std::int32_t n) {
-        if (Coins) Coins->setText(std::to_string(n));
+        if (Coins) CounterText::show(*Coins, n);
     });
-    if (Keys) Keys->setText(std::to_string(wallet.keys()));
-    if (Coins) Coins->setText(std::to_string(wallet.coins()));
+    if (Keys) CounterText::show(*Keys, wallet.keys());
+    if (Coins) CounterText::show(*Coins, wallet.coins());
 }

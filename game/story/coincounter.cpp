@@ -2,6 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/core/Wallet.h"
+#include "game/shell/CounterText.h"
 
 #include <string>
 
@@ -9,7 +10,7 @@ void coincounter::start() {
     counter = getComponent<wn::Text>();
     Wallet wallet(*context().prefs);
     watch_ = wallet.listen(WalletCounter::Coins, [this](std::int32_t coins) {
-        if (counter) counter->setText(std::to_string(coins));
+        if (counter) CounterText::show(*counter, coins);
     });
-    if (counter) counter->setText(std::to_string(wallet.coins()));
+    if (counter) CounterText::show(*counter, wallet.coins());
 }

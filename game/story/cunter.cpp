@@ -3,6 +3,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/SharedPreferences.h"
+#include "game/shell/CounterText.h"
 
 #include <string>
 
@@ -12,5 +13,5 @@ void cunter::awake() {
 
 void cunter::update() {
     if (textcounter)
-        textcounter->setText(std::to_string(context().prefs->getInt(SharedPreferences::KeyCountAnim, 0)));
+        CounterText::show(*textcounter, context().prefs->getInt(SharedPreferences::KeyCountAnim, 0));
 }

@@ -405,6 +405,7 @@ TEST_F(AidsFixture, TheHintTutorialNeverTakesBoughtHintsAway) {
         prefs().setInt("word_match_level", 4);
         prefs().setString("Tut1Shown", "true");
         prefs().setString("Tut2Shown", "");
+        prefs().setString("HintTutorialGranted", ""); // each case is the tutorial's first showing
         prefs().setInt("HintsCount", owned);
         open(0);
         wait(1.1);

@@ -365,58 +365,33 @@ TEST_F(LevelEndFixture, JarShowsItsFillAndEachClaimNeedsMoreAndPaysMore) {
     EXPECT_FALSE(p->activeSelf());
 }
 
-TEST_F(LevelEndFixture, TutorialScheduleUnlocksAidsWithOneTimeOverlays) {
+TEST_F(LevelEndFixture, TutorialScheduleUnlocksAidsOneTutorialAtATime) {
     struct Case {
         const char* name;
         int wordMatchLevel, secondProgress;
-        bool secondary, seenAll;
+        bool secondary;
+        std::array<bool, 4> seen;  // Tut1Shown..Tut4Shown
         std::array<bool, 4> shown; // Shuffle, Hints, HandPick, ExtraWords
         const char* message;       // "" : no overlay
-        std::array<bool, 4> arrows;
+        int arrow;                 // 1..4, 0: none
         int i;
     };
-    const char* shuffle = "Shuffle Unlocked. Tap on Shuffle Button to Shuffle the Letters";
-    const char* hints = "Hints Unlocked. Tap on Hints Button to Get a Hint for Remaining Words";
-    const char* extra = "Extra Words Unlocked. Tap on Extra Words Button to view And collect Reward";
+    const char* mix = "Mix Unlocked. Tap on Mix Button to Shuffle the Letters";
+    const char* hint = "Hint Unlocked. Tap on Hint Button to Get a Hint for Remaining Words";
+    const char* pick = "Pick Unlocked. Tap on Pick Button to View any of the Letters From Remaining Words";
+    const char* jar = "Jar Unlocked. Tap on Jar Button to view And collect Reward";
+    const std::array<bool, 4> none{}, all{true, true, true, true};
     const Case cases[] = {
-        {"new player", 0, 0, false, false, {false, false, false, false}, "", {false, false, false, false}, 0},
-        {"after two levels",
-         2,
-         0,
-         false,
-         false,
-         {true, false, false, false},
-         shuffle,
-         {false, false, true, false},
-         3},
-        {"eight levels, first start",
-         8,
-         0,
-         false,
-         false,
-         {true, true, true, true},
-         extra,
-         {true, true, true, true},
-         1},
-        {"eight levels, all seen",
-         8,
-         0,
-         false,
-         true,
-         {true, true, true, true},
-         "",
-         {false, false, false, false},
-         0},
-        {"secondary game",
-         0,
-         4,
-         true,
-         false,
-         {true, true, false, true},
-         hints,
-         {false, true, true, false},
-         2},
+        {"new player", 0, 0, false, none, {false, false, false, false}, "", 0, 0},
+        {"after two levels", 2, 0, false, none, {true, false, false, false}, mix, 3, 3},
+        {"eight levels, none seen: the first only", 8, 0, false, none, {true, true, true, true}, mix, 3, 3},
+        {"eight levels, mix seen", 8, 0, false, {true, false, false, false}, all, hint, 2, 2},
+        {"eight levels, mix and hint seen", 8, 0, false, {true, true, false, false}, all, pick, 4, 4},
+        {"eight levels, only the jar left", 8, 0, false, {true, true, true, false}, all, jar, 1, 1},
+        {"eight levels, all seen", 8, 0, false, all, all, "", 0, 0},
+        {"secondary game", 0, 4, true, {true, false, false, false}, {true, true, false, true}, hint, 2, 2},
     };
+    const char* keys[] = {"Tut1Shown", "Tut2Shown", "Tut3Shown", "Tut4Shown"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs().deleteAll();
@@ -424,52 +399,83 @@ TEST_F(LevelEndFixture, TutorialScheduleUnlocksAidsWithOneTimeOverlays) {
         prefs().setInt("secondgameprogress", c.secondProgress);
         prefs().setString("FromLevelScreen", c.secondary ? "true" : "false");
         prefs().setInt("HintsCount", 0);
-        if (c.seenAll)
-            for (const char* k : {"Tut1Shown", "Tut2Shown", "Tut3Shown", "Tut4Shown"})
-                prefs().setString(k, "true");
+        for (int n = 0; n < 4; ++n)
+            if (c.seen[size_t(n)]) prefs().setString(keys[n], "true");
         GameplayManager& gm = openLevel(0);
         const Ref<SceneObject>* buttons[] = {&gm.Shuffle, &gm.Hints, &gm.HandPick, &gm.ExtraWords};
-        for (int n = 0; n < 4; ++n) {
+        for (int n = 0; n < 4; ++n)
             EXPECT_EQ((*buttons[n])->activeSelf(), c.shown[size_t(n)]) << n;
-            EXPECT_EQ(find("Canvas/TutArrow" + std::to_string(n + 1))->activeSelf(), c.arrows[size_t(n)])
-                << n;
-        }
+        // TutArrow1..4 belong to the jar, hint, mix and pick buttons.
+        const Ref<SceneObject>* arrowButton[] = {&gm.ExtraWords, &gm.Hints, &gm.Shuffle, &gm.HandPick};
+        LevelEndTutorials& tut = *LevelEndTutorials::of(gm);
+        for (int n = 0; n < 4; ++n)
+            EXPECT_EQ(tut.TutArrows[size_t(n)]->activeInHierarchy(), c.arrow == n + 1) << "arrow " << n + 1;
         const bool overlay = *c.message != 0;
         EXPECT_EQ(find("Canvas/TutBlack")->activeSelf(), overlay);
         EXPECT_EQ(find("Canvas/TutBox")->activeSelf(), overlay);
-        if (overlay) EXPECT_EQ(find("Canvas/TutBox/TutText")->getComponent<Text>()->text, c.message);
         EXPECT_EQ(gm.i, c.i);
-        // Only an opened hint tutorial makes sure there are hints to try.
-        EXPECT_EQ(prefs().getInt("HintsCount"), c.arrows[1] ? 3 : 0);
+        if (!overlay) continue;
+        EXPECT_EQ(find("Canvas/TutBox/TutText")->getComponent<Text>()->text, c.message);
+        // The arrow sits on the button the message names, right above it.
+        SceneObject& button = **arrowButton[size_t(c.arrow - 1)];
+        const std::string label = button.find("Label")->getComponent<Text>()->text;
+        EXPECT_NE(std::string(c.message).find("Tap on " + label + " Button"), std::string::npos) << label;
+        const Rect b = button.rectTransform()->worldRect();
+        const Rect a = tut.TutArrows[size_t(c.arrow - 1)]->rectTransform()->worldRect();
+        EXPECT_NEAR(a.x + a.w / 2, b.x + b.w / 2, 0.5f);
+        EXPECT_GE(a.y, b.y + b.h / 2);
+        EXPECT_LE(a.y, b.y + b.h + 20);
     }
 }
 
-TEST_F(LevelEndFixture, UsingTheAidOnShowMarksItsTutorialSeen) {
+TEST_F(LevelEndFixture, HintTutorialTopsHintsUpOnlyTheFirstTimeItShows) {
+    prefs().setInt("word_match_level", 4);
+    prefs().setString("Tut1Shown", "true");
+    prefs().setInt("HintsCount", 0);
+    openLevel(0);
+    EXPECT_EQ(find("Canvas/TutBox/TutText")->getComponent<Text>()->text.substr(0, 4), "Hint");
+    EXPECT_EQ(prefs().getInt("HintsCount"), 3);
+    // Left without using a hint: the message comes back, the free hints do not.
+    prefs().setInt("HintsCount", 0);
+    openLevel(0);
+    EXPECT_TRUE(find("Canvas/TutBox")->activeSelf());
+    EXPECT_EQ(prefs().getInt("HintsCount"), 0);
+}
+
+TEST_F(LevelEndFixture, EachAidMarksItsOwnTutorialSeenAndTheNextWaitsForTheNextLevel) {
     struct Case {
-        int wordMatchLevel;
-        const char* key;
-        int arrow;
+        const char* name;
+        const char* tapped;            // a path under the canvas
+        std::array<bool, 4> seenAfter; // Tut1Shown..Tut4Shown
+        int nextArrow;                 // the arrow the next level start shows
     };
-    for (const Case& c : {Case{2, "Tut1Shown", 3}, Case{8, "Tut4Shown", 1}}) {
-        SCOPED_TRACE(c.key);
+    // Eight levels in, nothing seen: the mix tutorial is on show.
+    const Case cases[] = {
+        {"mix", "Aids/Shuffle", {true, false, false, false}, 2},
+        {"hint", "Aids/Hints", {true, true, false, false}, 4},
+        {"pick", "Aids/HandPick", {true, false, true, false}, 2},
+        {"jar", "Aids/ExtraWords", {true, false, false, true}, 2},
+        {"dismissed", "TutBox/OkButton", {true, false, false, false}, 2},
+    };
+    const char* keys[] = {"Tut1Shown", "Tut2Shown", "Tut3Shown", "Tut4Shown"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         prefs().deleteAll();
-        prefs().setInt("word_match_level", c.wordMatchLevel);
+        prefs().setInt("word_match_level", 8);
         GameplayManager& gm = openLevel(0);
-        if (c.wordMatchLevel == 8) {
-            // The jar button closes the overlay, then opens the jar.
-            tap(gm.ExtraWords.get());
-            EXPECT_TRUE(popup("ExtraWordsPopup")->activeSelf());
-        } else {
-            LevelEndTutorials::DisableAllOn(gm);
-        }
-        EXPECT_EQ(prefs().getString(c.key), "true");
+        ASSERT_TRUE(find("Canvas/TutBox")->activeSelf());
+        tap(find(std::string("Canvas/") + c.tapped));
+        for (int n = 0; n < 4; ++n)
+            EXPECT_EQ(prefs().getString(keys[n]) == "true", c.seenAfter[size_t(n)]) << keys[n];
         EXPECT_FALSE(find("Canvas/TutBlack")->activeSelf());
         EXPECT_FALSE(find("Canvas/TutBox")->activeSelf());
-        EXPECT_FALSE(find("Canvas/TutArrow" + std::to_string(c.arrow))->activeSelf());
-        int others = 0;
-        for (const char* k : {"Tut1Shown", "Tut2Shown", "Tut3Shown", "Tut4Shown"})
-            others += prefs().getString(k) == "true";
-        EXPECT_EQ(others, 1) << "only the tutorial on show";
+        for (const Ref<SceneObject>& arrow : LevelEndTutorials::of(gm)->TutArrows)
+            EXPECT_FALSE(arrow->activeSelf()) << arrow->name() << " outlives its message";
+        wait(1.5); // a shuffle holds the input for a second
+        GameplayManager& next = openLevel(0);
+        for (int n = 0; n < 4; ++n)
+            EXPECT_EQ(LevelEndTutorials::of(next)->TutArrows[size_t(n)]->activeSelf(), c.nextArrow == n + 1)
+                << "arrow " << n + 1;
     }
 }
 

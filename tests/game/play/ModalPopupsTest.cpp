@@ -130,15 +130,14 @@ TEST_F(ModalPopups, PopupsDrawAndTakeTapsAboveAPendingTutorialWhichTheyHide) {
     LevelEndTutorials* tut = LevelEndTutorials::of(gm);
     ASSERT_TRUE(tut && tut->overlayShowing());
     SceneObject* popups = find("Canvas/PopUps");
-    for (const char* above :
-         {"Canvas/TutBox", "Canvas/TutBlack", "Canvas/TutArrow3", "Canvas/Aids", "Canvas/TopBar"})
+    for (const char* above : {"Canvas/TutBox", "Canvas/TutBlack", "Canvas/Aids", "Canvas/TopBar"})
         EXPECT_LT(find(above)->siblingIndex(), popups->siblingIndex()) << above;
     EXPECT_FLOAT_EQ(groupAlpha("Canvas/TutBox"), 1.0f);
 
     tap(find("Canvas/TopBar/Pause"));
     ASSERT_TRUE(shown("PausePopup"));
     EXPECT_TRUE(tut->coveredByPopup());
-    for (const char* part : {"Canvas/TutBox", "Canvas/TutBlack", "Canvas/TutArrow3"})
+    for (const char* part : {"Canvas/TutBox", "Canvas/TutBlack", "Canvas/Aids/Shuffle/TutArrow3"})
         EXPECT_FLOAT_EQ(groupAlpha(part), 0.0f) << part;
     wait(0.5);
     tap(popup("PausePopup/AnimationHolder/ResumeButton"));

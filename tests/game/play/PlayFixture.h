@@ -53,8 +53,10 @@ struct PlayFixture : wn::test::HeadlessEngineTest {
     std::filesystem::path contentDir;
 
     PlayFixture() : PlayFixture(makeContentDir()) {}
-    explicit PlayFixture(std::filesystem::path dir)
-        : HeadlessEngineTest(config(dir)), contentDir(std::move(dir)) {}
+    // A window of another shape, in pixels.
+    PlayFixture(int width, int height) : PlayFixture(makeContentDir(), width, height) {}
+    explicit PlayFixture(std::filesystem::path dir, int width = 270, int height = 480)
+        : HeadlessEngineTest(config(dir, width, height)), contentDir(std::move(dir)) {}
 
     static std::filesystem::path makeContentDir() {
         std::string templ = (std::filesystem::temp_directory_path() / "wn-play-XXXXXX").string();
@@ -68,8 +70,8 @@ struct PlayFixture : wn::test::HeadlessEngineTest {
                                                   std::filesystem::path(templ) / "sounds");
         return templ;
     }
-    static wn::EngineConfig config(const std::filesystem::path& content) {
-        wn::EngineConfig c = wn::test::headlessConfig(11);
+    static wn::EngineConfig config(const std::filesystem::path& content, int width, int height) {
+        wn::EngineConfig c = wn::test::headlessConfig(11, width, height);
         c.contentDir = content;
         return c;
     }

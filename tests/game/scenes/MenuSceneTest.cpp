@@ -21,6 +21,7 @@
 #include "game/core/Economy.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/Async_load_scene.h"
+#include "game/shell/CounterText.h"
 #include "game/story/LevelSelection.h"
 #include "game/story/Menu_Animations_UI.h"
 #include "game/story/Story_at_start.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -199,7 +201,8 @@ TEST_F(MenuFixture, TheLastPageEndsOnAUsableMainMenu) {
                 tap(page(n) + "/Story/NextButton");
                 seconds(2.1);
             } else
-                seconds(Story_at_start::dialogueDelay + Story_at_start::speakingTime + Story_at_start::leavingTime + 0.1);
+                seconds(Story_at_start::dialogueDelay + Story_at_start::speakingTime +
+                        Story_at_start::leavingTime + 0.1);
         }
         EXPECT_FALSE(shown("Canvas/StoryAtStart"));
         EXPECT_TRUE(tappable("Canvas/MainMenu/PlayButton"));
@@ -232,9 +235,10 @@ TEST_F(MenuFixture, FinishedStoriesOpenLocationsAndScrollTheMap) {
         bool open2, open3;
         float scroll; // < 0: the authored position (the top)
     };
-    const Case cases[] = {{0, false, false, -1},       {1, true, false, 0.865981f},
-                          {2, true, true, 0.7294073f}, {3, true, true, 0.5952671f},
-                          {4, true, true, 0.46177f},   {5, true, true, -1}};
+    // The positions for a map whose viewport ends above the banner's strip.
+    const Case cases[] = {{0, false, false, -1},       {1, true, false, 0.870231f},
+                          {2, true, true, 0.7379885f}, {3, true, true, 0.6081022f},
+                          {4, true, true, 0.4788385f}, {5, true, true, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.story);
         prefs().deleteAll();
@@ -412,7 +416,7 @@ TEST_F(MenuFixture, BuyingALocationTakesExactlyItsPriceOrOpensTheShop) {
         EXPECT_EQ(shown(card + "/LockedStrip"), !c.bought);
         EXPECT_EQ(interactable(c.location), c.bought);
         EXPECT_EQ(text("Canvas/LocationMap/Header/Coins/CoinsText"),
-                  std::to_string(prefs().getInt("CoinsCount")));
+                  CounterText::grouped(prefs().getInt("CoinsCount")));
     }
 }
 
@@ -472,27 +476,31 @@ TEST_F(MenuFixture, ABannerKeepsTheBottomStripFreeOnTheMenuTheStoryAndTheMap) {
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->Show);
     // Canvas space starts at the screen's bottom edge, so a bottom at or above
-    // the strip's height is clear of the banner.
+    // the strip's height is clear of the banner. The strip is free before any
+    // banner comes, and nothing moves when one comes or goes.
     const std::string controls[] = {"Canvas/MainMenu/PlayButton", "Canvas/MainMenu/LevelsButton",
                                     "Canvas/StoryAtStart/Page1/Story/NextButton",
                                     "Canvas/StoryAtStart/Page3/Story/NextButton"};
     wn::RectTransform* scroll = at("Canvas/LocationMap/ScrollView")->rectTransform();
     const float scrollBottom = scroll->offsetMin().y, scrollTop = scroll->offsetMax().y;
+    EXPECT_GE(scrollBottom, BannerState::stripHeight) << "the map's cards end above the strip";
+    std::vector<float> bottoms;
+    for (const std::string& path : controls)
+        bottoms.push_back(at(path)->rectTransform()->worldRect().y);
     for (bool showing : {true, false}) {
         SCOPED_TRACE(showing);
         // What the network binding reports when its strip appears or goes.
         BannerState::setShowing(showing);
         frames(1);
-        EXPECT_EQ(banner->insetApplied(), showing);
-        if (showing)
-            for (const std::string& path : controls)
-                EXPECT_GE(at(path)->rectTransform()->worldRect().y, BannerState::stripHeight - 0.5f) << path;
-        EXPECT_FLOAT_EQ(scroll->offsetMin().y, scrollBottom + (showing ? BannerState::stripHeight : 0))
-            << "the map's cards end above the strip";
+        EXPECT_TRUE(banner->insetApplied());
+        for (size_t n = 0; n < std::size(controls); ++n) {
+            const float y = at(controls[n])->rectTransform()->worldRect().y;
+            EXPECT_GE(y, BannerState::stripHeight - 0.5f) << controls[n];
+            EXPECT_FLOAT_EQ(y, bottoms[n]) << controls[n] << " moved";
+        }
+        EXPECT_FLOAT_EQ(scroll->offsetMin().y, scrollBottom);
         EXPECT_FLOAT_EQ(scroll->offsetMax().y, scrollTop) << "under the header as before";
     }
-    EXPECT_LT(at(controls[2])->rectTransform()->worldRect().y, BannerState::stripHeight)
-        << "without a banner the story's Next button sits in the strip";
     BannerState::setShowing(false);
 }
 
