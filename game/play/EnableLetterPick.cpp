@@ -48,6 +48,7 @@ void EnableLetterPick::StartLetterPick() {
     // Behind a popup the aid buttons take nothing (popups are modal).
     if (MenuManager::Instance && MenuManager::Instance->popupShowing()) return;
     if (gpm) LevelEndTutorials::DisableAllOn(*gpm);
+    if (CancelLetterPick()) return;
     if (Setup && Setup->activeSelf()) Setup->setActive(false);
     PreferenceStore& prefs = *context().prefs;
     int picks = Wallet(prefs).letterPicks();
@@ -66,4 +67,17 @@ void EnableLetterPick::StartLetterPick() {
         popup->setActive(true);
         if (Menu* m = popup->getComponent<Menu>()) m->setIsOpen(true);
     }
+}
+
+bool EnableLetterPick::waiting() const {
+    return context().prefs->getString("LetterPickStarted") == "true";
+}
+
+bool EnableLetterPick::CancelLetterPick() {
+    if (!waiting()) return false;
+    for (Ref<LetterPickFucntionality>& b : buttons)
+        if (b) b->DisableAll();
+    if (Setup) Setup->setActive(false);
+    context().prefs->setString("LetterPickStarted", "false");
+    return true;
 }

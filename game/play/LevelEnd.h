@@ -39,7 +39,10 @@ class LevelEnd : public wn::Component {
     void NextLevelPressed();
     void ContinuePLaying();
     void LaterClicked();
+    // The pause button: the pause advertisement, then the pause popup.
     void PauseGame();
+    // The pause popup alone (the back key asks for no advertisement).
+    void OpenPausePopup();
     void ContinueGame();
     void HomeButtonClicked();
     void OpenShop();
