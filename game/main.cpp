@@ -39,6 +39,8 @@ const char* kUsage =
     "  --content DIR      read the game's content from DIR (default: beside the\n"
     "                     binary, or ../share/wordnest when installed)\n"
     "  --headless         run without a window or sound device\n"
+    "  --audio-device     open the sound device in a headless run or a script too\n"
+    "                     (with SDL_AUDIODRIVER=disk it records what is heard)\n"
     "  --script FILE      run an end-to-end script (headless), exit 0/1/2/3\n"
     "  --timeout S        watchdog for --script, in seconds (default 300)\n"
     "  --scene NAME       start on this scene\n"
@@ -51,7 +53,7 @@ const char* kUsage =
     "                     (e.g. adServerUrl=http://127.0.0.1:9000), repeatable\n";
 
 struct Options {
-    bool help = false, version = false, headless = false, fullscreen = false;
+    bool help = false, version = false, headless = false, fullscreen = false, audioDevice = false;
     std::optional<std::string> dataDir, script, scene, frameLog, content;
     std::optional<wn::LocalDateTime> date;
     double timeout = 300;
@@ -86,6 +88,8 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
             o.version = true;
         else if (a == "--headless")
             o.headless = true;
+        else if (a == "--audio-device")
+            o.audioDevice = true;
         else if (a == "--fullscreen")
             o.fullscreen = true;
         else if (a == "--data-dir") {
@@ -200,7 +204,8 @@ int main(int argc, char** argv) {
     cfg.windowHeight = opt.height;
     cfg.windowSizeGiven = opt.windowGiven;
     cfg.seed = opt.seed;
-    cfg.audioDevice = !cfg.headless;
+    cfg.audioDevice = !cfg.headless || opt.audioDevice;
+    cfg.audioDeviceWhenHeadless = opt.audioDevice;
     // Scripts draw only when they take a screenshot: nobody watches the other frames,
     // and software rasterising would be most of a script's run time.
     cfg.drawEveryFrame = !opt.script.has_value();

@@ -164,7 +164,7 @@ bool Engine::init(std::string* error) {
     ctx_.fonts = fonts_.get();
 
     audio_ = std::make_unique<AudioSystem>();
-    audio_->open(config_.audioDevice && !config_.headless);
+    audio_->open(config_.audioDevice && (!config_.headless || config_.audioDeviceWhenHeadless));
     ctx_.audio = audio_.get();
 
     ui_ = std::make_unique<UiSystem>();

@@ -53,6 +53,9 @@ struct EngineConfig {
     std::filesystem::path contentDir;             // default: Platform::defaultContentDir(appName)
     std::string appName = "wordnest";             // names ../share/<appName> for an installed game
     bool audioDevice = true;                      // false: the silent back-end
+    // Headless runs play silently unless this asks for the device too (SDL's
+    // disk driver then records what a player would hear).
+    bool audioDeviceWhenHeadless = false;
     std::string title = "Wordnest";
     // run() presents only changed frames and sleeps while nothing moves. Auto:
     // windowed runs do and headless ones step flat out (tests turn it on to check the loop).

@@ -29,6 +29,8 @@ bool AudioSystem::open(bool wantDevice) {
     }
     log::info("Audio: device open (" + device->describe() + ")");
     device_ = std::move(device);
+    outputPaused_ = false;
+    updateOutput(); // nothing plays yet
     return true;
 }
 
@@ -37,6 +39,7 @@ void AudioSystem::close() {
         if (slots_[i].active) release(slots_[i], int(i));
     if (device_) device_->close();
     device_.reset();
+    updateOutput();
 }
 
 bool AudioSystem::hasDevice() const {
@@ -53,9 +56,21 @@ std::shared_ptr<AudioClip> AudioSystem::loadClip(const std::string& path) {
 
 void AudioSystem::setMasterVolume(float volume) {
     master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : master_;
-    if (!device_) return;
-    for (size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].active) device_->setVolume(int(i), slots_[i].volume * master_);
+    if (device_)
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].active) device_->setVolume(int(i), slots_[i].volume * master_);
+    updateOutput();
+}
+
+uint64_t AudioSystem::mixedBuffers() const {
+    return device_ ? device_->mixedBuffers() : 0;
+}
+
+void AudioSystem::updateOutput() {
+    const bool silent = audibleCount() == 0;
+    if (silent == outputPaused_) return;
+    outputPaused_ = silent;
+    if (device_) device_->pauseOutput(silent);
 }
 
 AudioSystem::Slot* AudioSystem::slot(Voice v) {
@@ -95,7 +110,8 @@ void AudioSystem::step(double realDt) {
         if (s.loop) {
             if (length > 0) s.position = std::fmod(s.position, length);
         } else if (s.position >= length) {
-            if (device_) {
+            // A paused output plays nothing to its end; the clock says it is over.
+            if (device_ && !outputPaused_) {
                 // The device decides when the sound has really ended; keep the clock at the end meanwhile.
                 s.position = length;
             } else {
@@ -104,6 +120,7 @@ void AudioSystem::step(double realDt) {
         }
     }
     if (device_) device_->dropUnusedChunks();
+    updateOutput();
 }
 
 int AudioSystem::audibleCount() const {
@@ -148,11 +165,13 @@ AudioSystem::Voice AudioSystem::play(std::shared_ptr<AudioClip> clip, bool loop,
     s.position = 0;
     ++s.generation;
     warnedFull_ = false;
+    updateOutput();
     return {index, s.generation};
 }
 
 void AudioSystem::stop(Voice v) {
     if (Slot* s = slot(v)) release(*s, v.index);
+    updateOutput();
 }
 
 void AudioSystem::pause(Voice v) {
@@ -160,6 +179,7 @@ void AudioSystem::pause(Voice v) {
     if (!s || s->paused) return;
     s->paused = true;
     if (device_) device_->pause(v.index);
+    updateOutput();
 }
 
 void AudioSystem::resume(Voice v) {
@@ -167,6 +187,7 @@ void AudioSystem::resume(Voice v) {
     if (!s || !s->paused) return;
     s->paused = false;
     if (device_) device_->resume(v.index);
+    updateOutput();
 }
 
 void AudioSystem::setVolume(Voice v, float volume) {
@@ -174,6 +195,7 @@ void AudioSystem::setVolume(Voice v, float volume) {
     if (!s) return;
     s->volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
     if (device_) device_->setVolume(v.index, s->volume * master_);
+    updateOutput();
 }
 
 bool AudioSystem::isPlaying(Voice v) const {

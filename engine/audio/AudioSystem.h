@@ -55,6 +55,12 @@ class AudioSystem {
     int audibleCount() const;
     // Sounds holding a voice (paused ones included).
     int activeCount() const;
+    // While nothing is audible (every sound muted, paused or at volume 0, or
+    // none at all) the output itself is paused: the device mixes and decodes
+    // nothing. The silent back-end keeps the same flag.
+    bool outputPaused() const { return outputPaused_; }
+    // Buffers the device has mixed so far (0 on the silent back-end).
+    uint64_t mixedBuffers() const;
 
     // The voice operations audio sources use. `volume` is the source's own
     // (already muted to 0 when muted); the master volume is applied here.
@@ -88,12 +94,15 @@ class AudioSystem {
     // The mixer may have finished a sound between two frames.
     bool stillSounding(const Slot& s, int index) const;
     void release(Slot& s, int index);
+    // Pauses the output when nothing is audible, and restarts it at once when something is.
+    void updateOutput();
 
     std::unique_ptr<MixerDevice> device_;
     std::vector<Slot> slots_;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
     float master_ = 1;
     bool warnedFull_ = false;
+    bool outputPaused_ = true; // nothing plays yet
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 

@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -25,6 +26,12 @@ bool MixerDevice::open(int channels, std::string& error) {
         }
         ownsSubsystem_ = true;
     }
+    // SDL_mixer keeps the id of the SDL device it opens to itself; it is the
+    // one id that was stopped before and plays right after (ids are small).
+    constexpr SDL_AudioDeviceID kIdsToLook = 16;
+    std::array<SDL_AudioStatus, kIdsToLook + 1> before{};
+    for (SDL_AudioDeviceID id = 1; id <= kIdsToLook; ++id)
+        before[id] = SDL_GetAudioDeviceStatus(id);
     // 1024 frames (about 23 ms) keeps taps responsive without starving slow devices.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         error = Mix_GetError();
@@ -38,12 +45,25 @@ bool MixerDevice::open(int channels, std::string& error) {
                      Mix_GetError());
     Mix_QuerySpec(&frequency_, &format_, &deviceChannels_);
     Mix_AllocateChannels(channels);
+    outputDevice_ = 0;
+    for (SDL_AudioDeviceID id = 1; id <= kIdsToLook && !outputDevice_; ++id)
+        if (before[id] == SDL_AUDIO_STOPPED && SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+            outputDevice_ = id;
+    if (!outputDevice_)
+        log::warning("Audio: the mixer's output device was not found; it keeps running in silence");
+    outputPaused_ = false;
+    mixed_ = 0;
+    Mix_SetPostMix([](void* counter, Uint8*, int) { ++*static_cast<std::atomic<uint64_t>*>(counter); },
+                   &mixed_);
     open_ = true;
     return true;
 }
 
 void MixerDevice::close() {
     if (!open_) return;
+    outputDevice_ = 0;
+    outputPaused_ = false;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     freeMusic();
     freeChunks();
@@ -189,6 +209,12 @@ void MixerDevice::resume(int channel) {
         Mix_ResumeMusic();
     else
         Mix_Resume(channel);
+}
+
+void MixerDevice::pauseOutput(bool paused) {
+    if (!open_ || !outputDevice_ || paused == outputPaused_) return;
+    SDL_PauseAudioDevice(outputDevice_, paused ? 1 : 0);
+    outputPaused_ = paused;
 }
 
 void MixerDevice::setVolume(int channel, float volume) {

@@ -1,6 +1,7 @@
 #pragma once
 // The real output: SDL_mixer channels fed with clips converted once to the
 // device's format. Only AudioSystem talks to it.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,12 @@ class MixerDevice {
     void setVolume(int channel, float volume);
     // True while the channel still holds its sound (paused counts).
     bool playing(int channel) const;
+    // Stops (true) or restarts the whole output: a paused device calls no mixing
+    // at all, so nothing is mixed or decoded while nothing can be heard.
+    void pauseOutput(bool paused);
+    bool outputPaused() const { return outputPaused_; }
+    // Buffers the mixer has mixed since the device opened (counted on the audio thread).
+    uint64_t mixedBuffers() const { return mixed_.load(); }
     // Forgets converted copies of clips nobody holds any more.
     void dropUnusedChunks();
 
@@ -53,6 +60,10 @@ class MixerDevice {
 
     bool open_ = false;
     bool ownsSubsystem_ = false;
+    // The SDL device SDL_mixer opened (0: not found; the output then never pauses).
+    uint32_t outputDevice_ = 0;
+    bool outputPaused_ = false;
+    std::atomic<uint64_t> mixed_{0};
     int frequency_ = 0;
     uint16_t format_ = 0;
     int deviceChannels_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/CustomAdPopup.h"
 #include "game/ads/SandboxAdOverlay.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
@@ -99,6 +100,19 @@ std::string blocker(wn::Engine& engine) {
     if (auto* dd = drad_drop_system_activate::drag_drop_singleton; dd && dd->busy()) return "a key flight";
     if (GameplayManager::gameplayManager && GameplayManager::gameFinished) return "the level's end";
     return {};
+}
+
+bool advertisementUp(wn::Engine& engine) {
+    if (SandboxAdOverlay::instance && SandboxAdOverlay::instance->showingAd()) return true;
+    CustomAdPopup* house = engine.scenes().persistentScene().findObjectOfType<CustomAdPopup>(true);
+    return house && house->isShowing();
+}
+
+bool advertisementUpOrQueued(wn::Engine& engine) {
+    if (SandboxAdOverlay::instance && SandboxAdOverlay::instance->screen() &&
+        SandboxAdOverlay::instance->screen()->busy())
+        return true;
+    return advertisementUp(engine);
 }
 
 std::string onScreen(wn::Engine& engine) {

@@ -39,6 +39,10 @@ std::vector<std::string> targetWords(wn::Engine& engine);
 // What may leave a screen with nothing to tap for a while ("" when nothing):
 // a loading cover, an advertisement, the story's closing sequence.
 std::string blocker(wn::Engine& engine);
+// A network's or a house advertisement is on screen.
+bool advertisementUp(wn::Engine& engine);
+// The same, or a network's advertisement handed over and about to be drawn.
+bool advertisementUpOrQueued(wn::Engine& engine);
 // Every visible text, joined, for messages.
 std::string onScreen(wn::Engine& engine);
 

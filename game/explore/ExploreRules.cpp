@@ -27,7 +27,8 @@ RuleBreak paidBreak(const std::string& message) {
 
 std::optional<RuleBreak> InvariantChecker::check(const StepFacts& f) {
     // Every rule runs (paid once keeps its accounts even when ignored); the first break counts.
-    std::optional<RuleBreak> found[] = {noError(f), kept(f), paidOnce(f), soundState(f), wayForward(f)};
+    std::optional<RuleBreak> found[] = {noError(f),    kept(f),         paidOnce(f),
+                                        soundState(f), backAsksNoAd(f), wayForward(f)};
     for (auto& r : found)
         if (r && std::find(ignored_.begin(), ignored_.end(), r->rule) == ignored_.end()) return r;
     return std::nullopt;
@@ -203,4 +204,11 @@ std::optional<RuleBreak> InvariantChecker::soundState(const StepFacts& f) {
     if (!f.soundStoredOff || !f.musicStoredOff || f.audibleSounds == 0) return std::nullopt;
     return RuleBreak{kSoundState, std::to_string(f.audibleSounds) +
                                       " sound(s) audible while sound and music are stored off"};
+}
+
+std::optional<RuleBreak> InvariantChecker::backAsksNoAd(const StepFacts& f) {
+    // The pause ad belongs to the pause button; back only ever goes back.
+    if (!f.backKey || f.adsCameUp == 0) return std::nullopt;
+    return RuleBreak{kBackAsksNoAd, std::to_string(f.adsCameUp) + " advertisement" +
+                                        (f.adsCameUp == 1 ? "" : "s") + " came up after " + f.action};
 }

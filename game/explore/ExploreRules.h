@@ -54,6 +54,10 @@ struct StepFacts {
     // No error.
     std::vector<std::string> errors;
 
+    // Back asks for no ad.
+    bool backKey = false; // the step pressed the back key
+    int adsCameUp = 0;    // advertisements that came on screen during the step (none queued before it)
+
     // Sound state.
     bool soundStoredOff = false, musicStoredOff = false;
     int audibleSounds = 0; // the most sounds heard at once during the step
@@ -71,6 +75,7 @@ class InvariantChecker {
     static constexpr const char* kKept = "kept";
     static constexpr const char* kNoError = "no error";
     static constexpr const char* kSoundState = "sound state";
+    static constexpr const char* kBackAsksNoAd = "back asks for no ad";
     // Game seconds a screen may leave nothing to tap, blockers aside.
     static constexpr double kWayForwardSeconds = 6.0;
     // The dearest story task, in keys.
@@ -91,6 +96,7 @@ class InvariantChecker {
     static std::optional<RuleBreak> kept(const StepFacts& facts);
     static std::optional<RuleBreak> noError(const StepFacts& facts);
     static std::optional<RuleBreak> soundState(const StepFacts& facts);
+    static std::optional<RuleBreak> backAsksNoAd(const StepFacts& facts);
 
   private:
     Economy economy_;

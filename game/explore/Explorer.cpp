@@ -187,6 +187,8 @@ class Explorer {
     double stepStart_ = 0;
     int audible_ = 0;           // the most sounds heard at one look while both switches were off
     bool silentLooked_ = false; // some look of this step found both switches off
+    bool adUp_ = false;         // an advertisement was on screen at the last look
+    int adsCameUp_ = 0;         // advertisements that came up at this step's looks
     wn::LocalDateTime date_;
     uint64_t seed_ = 1;
     bool reset_ = false;
@@ -283,6 +285,9 @@ void Explorer::look(StepFacts& f) {
     s.controls = int(explore::tappableControls(e).size()) + (explore::letterCircleTakesInput(e) ? 1 : 0);
     s.blocker = explore::blocker(e);
     f.screen.push_back(s);
+    const bool adUp = explore::advertisementUp(e);
+    if (adUp && !adUp_) ++adsCameUp_;
+    adUp_ = adUp;
 }
 
 bool Explorer::restart(StepFacts& f) {
@@ -433,6 +438,9 @@ int Explorer::run() {
         stepStart_ = seconds();
         audible_ = 0;
         silentLooked_ = false;
+        adsCameUp_ = 0;
+        // An ad asked for by an earlier step and still on its way is not this step's.
+        const bool adOnItsWay = explore::advertisementUpOrQueued(e);
         runner_->armDeadline(kStepTimeout);
         watchdog.stepBegins();
         gLastWords = "at step " + std::to_string(n);
@@ -447,6 +455,8 @@ int Explorer::run() {
             f.action = a.description;
             lines = a.lines;
         }
+        f.backKey = std::any_of(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l == "key escape" || l == "key back"; });
         std::vector<std::string> ran;
         for (const std::string& l : lines) {
             ran.push_back(l);
@@ -478,6 +488,7 @@ int Explorer::run() {
                     s.blocker.clear();
         }
         finishStep(f);
+        f.adsCameUp = adOnItsWay ? 0 : adsCameUp_;
         explore::readEvents(f.restarted ? f.storedAfter : storedBefore,
                             explore::storedValues(game_->engine()), f);
         if (f.restarted) explore::readEvents(storedBefore, f.storedBefore, f);

@@ -47,6 +47,8 @@ void EnableLetterPick::StartLetterPick() {
     if (!gpm) gpm = GameplayManager::gameplayManager;
     // Behind a popup the aid buttons take nothing (popups are modal).
     if (MenuManager::Instance && MenuManager::Instance->popupShowing()) return;
+    // Pick pressed again while a pick waits takes it back.
+    if (CancelLetterPick()) return;
     if (gpm) LevelEndTutorials::aidUsedOn(*gpm, LevelEndTutorials::Aid::HandPick);
     if (Setup && Setup->activeSelf()) Setup->setActive(false);
     PreferenceStore& prefs = *context().prefs;
@@ -66,4 +68,17 @@ void EnableLetterPick::StartLetterPick() {
         popup->setActive(true);
         if (Menu* m = popup->getComponent<Menu>()) m->setIsOpen(true);
     }
+}
+
+bool EnableLetterPick::waiting() const {
+    return context().prefs->getString("LetterPickStarted") == "true";
+}
+
+bool EnableLetterPick::CancelLetterPick() {
+    if (!waiting()) return false;
+    for (Ref<LetterPickFucntionality>& b : buttons)
+        if (b) b->DisableAll();
+    if (Setup) Setup->setActive(false);
+    context().prefs->setString("LetterPickStarted", "false");
+    return true;
 }

@@ -78,7 +78,6 @@ void FingerControls::handleKeyboard() {
     Input* in = context().input;
     GameplayManager* gm = GameplayManager::gameplayManager;
     if (!in || !gm) return;
-    if (in->backPressedThisFrame()) gm->PauseGame();
     if (holdingDownFinger) return; // the finger owns the selection while it is down
     for (char c : in->textThisFrame()) {
         std::string letter(1, char(std::tolower(static_cast<unsigned char>(c))));

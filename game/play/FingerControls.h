@@ -6,7 +6,7 @@
 //
 // On a desktop the keyboard drives the same selection: typing a letter selects
 // the first unselected offered letter that carries it, Backspace gives the
-// last one back, Enter judges and Escape asks for the pause.
+// last one back and Enter judges (Escape is the screen's back key, BackKey).
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 

@@ -244,6 +244,10 @@ void LevelEnd::LaterClicked() {
 
 void LevelEnd::PauseGame() {
     if (AdsHandler::Instance) AdsHandler::Instance->ShowAdsAtPause();
+    OpenPausePopup();
+}
+
+void LevelEnd::OpenPausePopup() {
     if (GameplayManager::inputLocked()) return;
     GameplayManager::gameFinished = true;
     if (!openPopup(pausePopup)) GameplayManager::gameFinished = false;

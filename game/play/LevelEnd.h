@@ -45,7 +45,10 @@ class LevelEnd : public wn::Component {
     void ReplayLevelsPressed();
     void StoryRoomsPressed();
     void LaterClicked();
+    // The pause button: the pause advertisement, then the pause popup.
     void PauseGame();
+    // The pause popup alone (the back key asks for no advertisement).
+    void OpenPausePopup();
     void ContinueGame();
     void HomeButtonClicked();
     void OpenShop();

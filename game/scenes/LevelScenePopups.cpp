@@ -12,6 +12,7 @@
 #include "game/engagement/Rate.h"
 #include "game/engagement/ShopController.h"
 #include "game/engagement/ShopManager.h"
+#include "game/play/EnableLetterPick.h"
 #include "game/play/GameplayManager.h"
 #include "game/play/LevelEnd.h"
 #include "game/play/LevelEndDefinition.h"
@@ -21,9 +22,11 @@
 #include "game/play/LevelNumberShow.h"
 #include "game/play/NextTaskNote.h"
 #include "game/scenes/MainSceneIcons.h"
+#include "game/scenes/ScreenBackKey.h"
 #include "game/scenes/ShopItems.h"
 #include "game/scenes/StoryPictures.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BackKey.h"
 #include "game/shell/BalanceHold.h"
 #include "game/shell/BalanceText.h"
 #include "game/shell/Menu.h"
@@ -423,6 +426,45 @@ void soundButton(SceneObject& root, GameplayManager& gm, LevelEnd& end) {
     }
 }
 
+// Back on the level screen: the top popup closes (Resume on the pause popup,
+// Home on the level-finished one, the rate prompt closes without its "later"
+// advertisement), a waiting letter pick is cancelled, an aid tutorial is put
+// away, and otherwise the pause popup opens, without the pause button's ad.
+void backKey(GameplayManager& gm, LevelEnd& end, LevelEndTutorials& tut) {
+    auto backTo = [](const Ref<SceneObject>& popup, const char* control) {
+        if (SceneObject* p = popup.get())
+            if (Menu* m = p->getComponent<Menu>())
+                if (SceneObject* c = p->findOptional(std::string("AnimationHolder/") + control))
+                    m->backControl = c->ref();
+    };
+    backTo(end.pausePopup, "ResumeButton");
+    backTo(end.levelFinishedPopup, "HomeButton");
+    if (SceneObject* rate = end.RateUspopup.get())
+        if (Menu* m = rate->getComponent<Menu>()) {
+            Ref<SceneObject> self = rate->ref();
+            m->onBack = [self] {
+                if (MenuManager::Instance && self) MenuManager::Instance->CloseMenu(self.get());
+            };
+        }
+
+    BackKey& back = ScreenBackKey::add(gm.object());
+    back.busy.push_back([&gm] { return gm.clicksBlocker && gm.clicksBlocker->activeInHierarchy(); });
+    back.steps.push_back([&gm] {
+        SceneObject* pick = gm.HandPick.get();
+        EnableLetterPick* e = pick ? pick->getComponent<EnableLetterPick>() : nullptr;
+        return e && e->CancelLetterPick();
+    });
+    back.steps.push_back([&gm, &tut] {
+        if (!tut.tutBlack || !tut.tutBlack->activeInHierarchy()) return false;
+        if (LevelEndTutorials* t = LevelEndTutorials::of(gm)) t->DisableAll();
+        return true;
+    });
+    back.steps.push_back([&end] {
+        end.OpenPausePopup();
+        return true;
+    });
+}
+
 } // namespace
 
 namespace LevelScenePopups {
@@ -450,6 +492,7 @@ void build(Scene& scene, SceneObject& root, GameplayManager& gm) {
     jarPopup(*popups, gm, end, jar);
     rateMenu(*popups, end);
     definitionPopup(*popups, gm, end);
+    backKey(gm, end, tut);
 }
 
 } // namespace LevelScenePopups

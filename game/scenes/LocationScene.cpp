@@ -11,9 +11,13 @@
 #include "game/ads/BannerSettings.h"
 #include "game/scenes/LocationHud.h"
 #include "game/scenes/LocationRoom.h"
+#include "game/scenes/ScreenBackKey.h"
 #include "game/scenes/ShellObjects.h"
+#include "game/shell/BackKey.h"
 #include "game/story/LocationFile.h"
 #include "game/story/LocationMap.h"
+#include "game/story/Story_level_script_handler.h"
+#include "game/story/gameplay_manager.h"
 
 #include <fstream>
 #include <sstream>
@@ -22,6 +26,36 @@ void LocationScene::registerAll(wn::Engine& engine) {
     for (const char* name : kNames)
         engine.scenes().registerScene(name, LocationScene::build);
 }
+
+namespace {
+
+// Back in a room: an open panel closes by its own way out (settings, the
+// too-few-keys popup, a variant choice, the drag panel), the closing sequence
+// keeps the press, and otherwise the room is left for the map, a dialogue
+// included (its lines are told again on the way back in).
+void backKey(wn::Scene& scene) {
+    wn::SceneObject* controller = scene.find("StoryController");
+    if (!controller) return;
+    auto* sh = controller->getComponent<Story_level_script_handler>();
+    auto* gm = controller->getComponent<gameplay_manager>();
+    if (!sh || !gm) return;
+    BackKey& back = ScreenBackKey::add(*controller);
+    back.busy.push_back([sh] { return sh->AnimLast && sh->AnimLast->enabled(); });
+    back.steps.push_back(ScreenBackKey::whileShown(sh->AnimLastCanvas, ""));
+    back.steps.push_back(ScreenBackKey::whileShown(sh->AnimLast2Canvas, ""));
+    back.steps.push_back(ScreenBackKey::whileShown(sh->MoveLocationPopup, ""));
+    back.steps.push_back(ScreenBackKey::whileShown(gm->settings_panel, "CloseButton"));
+    back.steps.push_back(ScreenBackKey::whileShown(sh->play_for_money, "CloseButton"));
+    for (const level_with_furniture_task& task : sh->lvl_furniture_task)
+        back.steps.push_back(ScreenBackKey::whileShown(task.furniture_types_panel, "Cross"));
+    back.steps.push_back(ScreenBackKey::whileShown(sh->drag_drop_ui_object, "CloseDrag"));
+    back.steps.push_back([gm] {
+        gm->Menu_scene(); // the room's own way out, to the map
+        return true;
+    });
+}
+
+} // namespace
 
 void LocationScene::build(wn::Scene& scene) {
     const std::string file = "story/" + scene.name() + ".json";
@@ -55,4 +89,5 @@ void LocationScene::build(wn::Scene& scene) {
     scene.createObject("BannerSettings").addComponent<BannerSettings>().HideTrue = true;
     LocationRoom::Built room = LocationRoom::build(scene, *data);
     LocationHud::build(scene, *data, room);
+    backKey(scene);
 }

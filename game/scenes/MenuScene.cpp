@@ -22,8 +22,10 @@
 #include "game/scenes/MenuArt.h"
 #include "game/scenes/MenuSceneParts.h"
 #include "game/scenes/RoomProgressUi.h"
+#include "game/scenes/ScreenBackKey.h"
 #include "game/scenes/ShellObjects.h"
 #include "game/scenes/UiKit.h"
+#include "game/shell/BackKey.h"
 #include "game/shell/BalanceText.h"
 #include "game/shell/ScreenChanger.h"
 #include "game/story/LevelSelection.h"
@@ -355,4 +357,17 @@ void MenuScene::build(Scene& scene) {
         for (const auto& page : story->children())
             if (SceneObject* next = page->findOptional("Story/NextButton"))
                 banner.lift.push_back(next->ref());
+
+    // Back: a popup closes by its own way out, the daily reward by its OK, the
+    // map goes back to the main menu; the opening story and the main menu keep
+    // the press with nothing done.
+    BackKey& back = ScreenBackKey::add(root);
+    back.steps.push_back(ScreenBackKey::whileShown(root.find(DailyRewards::panelName)->ref(), "OkButton"));
+    if (SceneObject* story = root.findOptional("StoryAtStart"))
+        back.steps.push_back(ScreenBackKey::whileShown(story->ref(), ""));
+    back.steps.push_back([&menu, &mapObj] {
+        if (!mapObj.activeInHierarchy()) return false;
+        menu.BackPressed();
+        return true;
+    });
 }

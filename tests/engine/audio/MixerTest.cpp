@@ -7,7 +7,10 @@
 #include "engine/scene/Scene.h"
 
 #include <SDL.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace wn;
 
@@ -68,6 +71,96 @@ TEST_F(DummyDevice, PlaysStopsAndFinishesOnMixerChannels) {
     // Still usable, silently.
     blip.play();
     EXPECT_TRUE(blip.isPlaying());
+}
+
+// What SDL says of the open output devices: "paused", "playing", or "" for none.
+std::string sdlOutputState() {
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id) {
+        SDL_AudioStatus s = SDL_GetAudioDeviceStatus(id);
+        if (s == SDL_AUDIO_PAUSED) return "paused";
+        if (s == SDL_AUDIO_PLAYING) return "playing";
+    }
+    return "";
+}
+
+// Nothing audible, the output is paused (no mixing, no decoding), on the
+// device and the silent back-end alike; anything audible restarts it at once.
+TEST_F(DummyDevice, TheOutputPausesWhileNothingIsAudible) {
+    for (bool device : {true, false}) {
+        SCOPED_TRACE(device ? "dummy device" : "silent back-end");
+        AudioSystem audio;
+        ASSERT_EQ(audio.open(device), device);
+        EngineContext ctx;
+        ctx.audio = &audio;
+        Scene scene("output", ctx);
+        auto& music = scene.createObject("music").addComponent<AudioSource>();
+        music.setClip(toneOf(2.0, 44100, 2));
+        music.setLoop(true);
+        auto& effect = scene.createObject("effect").addComponent<AudioSource>();
+        effect.setClip(toneOf(0.05, 44100, 2));
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            bool paused;
+        };
+        const std::vector<Step> steps = {
+            {"opened, nothing plays", [] {}, true},
+            {"music muted starts",
+             [&] {
+                 music.setMute(true);
+                 music.play();
+             },
+             true},
+            {"an effect muted",
+             [&] {
+                 effect.setMute(true);
+                 effect.play();
+             },
+             true},
+            {"music unmuted", [&] { music.setMute(false); }, false},
+            {"music at volume 0", [&] { music.setVolume(0); }, true},
+            {"music back to full", [&] { music.setVolume(1); }, false},
+            {"music paused", [&] { music.pause(); }, true},
+            {"music resumed", [&] { music.unPause(); }, false},
+            {"master volume 0", [&] { audio.setMasterVolume(0); }, true},
+            {"master volume back", [&] { audio.setMasterVolume(1); }, false},
+            {"music stopped", [&] { music.stop(); }, true},
+            {"an effect heard",
+             [&] {
+                 effect.setMute(false);
+                 effect.play();
+             },
+             false},
+        };
+        for (const Step& st : steps) {
+            st.act();
+            audio.step(0.001);
+            EXPECT_EQ(audio.outputPaused(), st.paused) << st.what;
+            if (device) EXPECT_EQ(sdlOutputState(), st.paused ? "paused" : "playing") << st.what;
+        }
+        if (device) {
+            // Muted music on a paused output: not one buffer is mixed; heard, they are.
+            effect.stop();
+            music.setMute(true);
+            music.play();
+            audio.step(0.001);
+            ASSERT_TRUE(audio.outputPaused());
+            const uint64_t before = audio.mixedBuffers();
+            SDL_Delay(150);
+            EXPECT_EQ(audio.mixedBuffers(), before) << "mixed while nothing was audible";
+            music.setMute(false);
+            for (int i = 0; i < 100 && audio.mixedBuffers() == before; ++i)
+                SDL_Delay(10);
+            EXPECT_GT(audio.mixedBuffers(), before) << "nothing mixed while music was heard";
+            music.stop();
+        }
+        // A muted one-shot ends by its clock while the output is paused.
+        effect.setMute(true);
+        effect.play();
+        audio.step(0.1);
+        EXPECT_FALSE(effect.isPlaying());
+        EXPECT_EQ(audio.activeCount(), 0);
+    }
 }
 
 TEST_F(DummyDevice, FallsBackToSilenceWithOneLineWhenNoDeviceOpens) {

@@ -161,6 +161,18 @@ std::vector<Case> singleSteps() {
               }),
          nullptr},
 
+        // back asks for no ad
+        {"an ad after the back key",
+         with(changes({}),
+              [](StepFacts& f) {
+                  f.action = "press back";
+                  f.backKey = true;
+                  f.adsCameUp = 1;
+              }),
+         InvariantChecker::kBackAsksNoAd},
+        {"the back key and no ad", with(changes({}), [](StepFacts& f) { f.backKey = true; }), nullptr},
+        {"an ad after the pause button", with(changes({}), [](StepFacts& f) { f.adsCameUp = 1; }), nullptr},
+
         // kept
         {"everything read back after a restart",
          with(changes({}),

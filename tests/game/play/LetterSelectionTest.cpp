@@ -166,11 +166,16 @@ TEST_F(PlayFixture, KeyboardSpellsGivesBackAndJudgesThroughTheSameSelection) {
     EXPECT_EQ(stripState(), "CorrectWord");
     EXPECT_EQ(finger().finishedWords, std::vector<std::string>{"stop"});
 
+    // Escape is the back key: it opens the pause popup itself, without the
+    // pause button's request (which asks for the pause advertisement).
     int paused = 0;
     GameplayManager::gameplayManager->onPauseRequested = [&] { ++paused; };
     input().keyDown(SDLK_ESCAPE);
     frames(1);
-    EXPECT_EQ(paused, 1);
+    input().keyUp(SDLK_ESCAPE);
+    frames(1);
+    EXPECT_EQ(paused, 0);
+    EXPECT_TRUE(find("Canvas/PopUps/PausePopup")->activeSelf());
 }
 
 TEST_F(PlayFixture, TwoOfferedLettersWithTheSameLetterAreBothSelectable) {

@@ -99,9 +99,11 @@ TEST_F(SoundSwitchesScreens, StoredOffNothingIsHeardOnAnyScreenUntilASwitchComes
         SCOPED_TRACE(s.scene);
         enter(s.scene);
         EXPECT_EQ(audible(), 0) << "on arrival";
+        EXPECT_TRUE(engine.audio().outputPaused()) << "a silent screen mixes nothing";
         tap(named(s.button), s.button);
         playEverything();
         EXPECT_EQ(audible(), 0) << "after a tap and every music and effect";
+        EXPECT_TRUE(engine.audio().outputPaused());
     }
     EXPECT_EQ(prefs().getInt("SoundOn", -1), 0);
     EXPECT_EQ(prefs().getInt("MusicOn", -1), 0);
@@ -114,6 +116,7 @@ TEST_F(SoundSwitchesScreens, StoredOffNothingIsHeardOnAnyScreenUntilASwitchComes
     EXPECT_EQ(prefs().getInt("MusicOn", -1), 1);
     EXPECT_EQ(prefs().getInt("SoundOn", -1), 0);
     EXPECT_EQ(audible(), 1) << "the music alone";
+    EXPECT_FALSE(engine.audio().outputPaused()) << "heard, so mixed";
     EXPECT_GT(music->effectiveVolume(), 0.0f);
     EXPECT_GE(music->time(), before);
     AudioController::Instance->PlaySfxSound(Sound::wordSolved);
@@ -155,6 +158,9 @@ TEST_F(SoundSwitchesScreens, EachScreensOwnControlsSilenceWhatPlaysAndBringTheMu
         EXPECT_EQ(prefs().getInt("MusicOn", -1), 1);
         EXPECT_TRUE(AudioController::Instance->bgSource->isPlaying());
         EXPECT_GT(AudioController::Instance->bgSource->effectiveVolume(), 0.0f) << "the music is heard again";
+        // Music off and on again lets the screen's music go on; no second copy starts.
+        const SoundManager& sm = *SoundManager::Instance;
+        EXPECT_FALSE(sm.menuMusic->isPlaying() || sm.gameplayMusic->isPlaying()) << "one music at a time";
     }
 }
 
