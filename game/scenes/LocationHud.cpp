@@ -10,10 +10,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Economy.h"
 #include "game/scenes/RoomProgressUi.h"
 #include "game/scenes/StoryPictures.h"
 #include "game/scenes/UiKit.h"
 #include "game/shell/BalanceText.h"
+#include "game/shell/CounterText.h"
 #include "game/shell/SoundSettings.h"
 #include "game/story/Button_position_wrt_3dModel.h"
 #include "game/story/DraggablePicture.h"
@@ -384,8 +386,13 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
     // Popups.
     SceneObject* card = nullptr;
     SceneObject& money =
-        storyPopup(overlay, "PlayForMoney", {880, 700}, "Not enough keys",
+        storyPopup(overlay, "PlayForMoney", {880, 820}, "Not enough keys",
                    "Win a word level to earn a key, then come back to finish the task.", card);
+    card->find("Body")->rectTransform()->anchoredPosition = {0, 160};
+    // Coins buy keys too, one per tap.
+    sh.buy_key_button = &button(*card, "BuyKeyButton",
+                                "Buy a key for " + CounterText::grouped(Economy::current().keyPriceCoins) + " coins",
+                                {0, 0}, {640, 120}, Palette::teal, Palette::tealDark, [&sh] { sh.buy_key_for_coins(); });
     button(*card, "PlayButton", "Play a level", {0, -150}, {520, 130}, Palette::coral, Palette::coralDark,
            [&dd] { dd.go_and_play(); });
     SceneObject* moneyPtr = &money;

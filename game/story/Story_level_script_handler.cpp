@@ -181,6 +181,23 @@ std::string Story_level_script_handler::tooFewKeysText(int price, int keys) {
            ": win " + count(levels, "more word level", "more word levels") + ".";
 }
 
+void Story_level_script_handler::showTooFewKeys() {
+    Wallet wallet(*context().prefs);
+    if (play_for_money_text) play_for_money_text->setText(tooFewKeysText(tooFewPrice_, wallet.keys()));
+    if (buy_key_button) buy_key_button->interactable = wallet.coins() >= Economy::current().keyPriceCoins;
+}
+
+void Story_level_script_handler::buy_key_for_coins() {
+    wn::SceneObject* popup = play_for_money.get();
+    if (!popup || !popup->activeSelf()) return;
+    Wallet wallet(*context().prefs);
+    if (!wallet.buyKeyWithCoins()) return;
+    if (wallet.keys() >= tooFewPrice_)
+        setShown(play_for_money, false); // the drag panel is still open: drop the picture again
+    else
+        showTooFewKeys();
+}
+
 void Story_level_script_handler::rememberRead(const Story_System& s, const level_system& l, int lines) {
     wn::PreferenceStore& prefs = *context().prefs;
     const std::string key = Keys::dialogueLinesRead(s.story_name, l.level, sceneName());
@@ -232,8 +249,8 @@ void Story_level_script_handler::complete_level(int lvl) {
     if (!level) return;
     Wallet wallet(prefs);
     if (level->object_price > wallet.keys()) {
-        if (play_for_money_text)
-            play_for_money_text->setText(tooFewKeysText(level->object_price, wallet.keys()));
+        tooFewPrice_ = level->object_price;
+        showTooFewKeys();
         setShown(play_for_money, true);
         return;
     }

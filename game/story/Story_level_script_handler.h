@@ -3,6 +3,7 @@
 // offer, takes the keys when a task is completed, reveals the furniture, saves
 // completions, variants and the story's end, and runs the closing hooks.
 #include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
 #include "game/story/LocationData.h"
 
 #include <string>
@@ -54,6 +55,8 @@ class Story_level_script_handler : public wn::Component {
     ObjRef play_for_money;
     // The popup's message: what the task costs, what the player has, what is missing.
     wn::Text* play_for_money_text = nullptr;
+    // The popup's "Buy a key" button: answers only while the coins cover a key.
+    wn::Button* buy_key_button = nullptr;
     ObjRef overall_canvas_panel;
     ObjRef dialogue_panel;
     ObjRef Lights;
@@ -77,6 +80,10 @@ class Story_level_script_handler : public wn::Component {
     void story_and_level_check();
     // "This task needs 4 keys. You have 1: win 3 more word levels."
     static std::string tooFewKeysText(int price, int keys);
+    // The too-few-keys popup's "Buy a key": one key for the economy's price in
+    // coins per tap; once the keys cover the task the popup goes and the
+    // picture can be dropped again.
+    void buy_key_for_coins();
     // The dialogue box's Next: a line still typing is shown whole first; the
     // tap after that advances (the second half of a double tap does not).
     void dialogue_next();
@@ -120,6 +127,8 @@ class Story_level_script_handler : public wn::Component {
     // Remembers that the first `lines` lines of the level's dialogue were read.
     void rememberRead(const Story_System& s, const level_system& l, int lines);
     double hurriedAt_ = -1e9;
+    void showTooFewKeys();
+    int tooFewPrice_ = 0; // the price of the task the too-few-keys popup is about
     bool setUp_ = false;
     int offered_ = 0;
 };
