@@ -38,15 +38,41 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& path) {
     return t;
 }
 
-std::shared_ptr<Texture> TextureCache::loadFromMemory(const std::string& key,
-                                                      std::span<const uint8_t> bytes) {
+SDL_Surface* TextureCache::decodeAs(std::span<const uint8_t> bytes, std::string_view format) {
+    SDL_Surface* (*decoder)(SDL_RWops*) = nullptr;
+    if (format == "PNG")
+        decoder = IMG_LoadPNG_RW;
+    else if (format == "JPG")
+        decoder = IMG_LoadJPG_RW;
+    else if (format == "GIF")
+        decoder = IMG_LoadGIF_RW;
+    else if (format == "BMP")
+        decoder = IMG_LoadBMP_RW;
+    if (!decoder) {
+        SDL_SetError("no decoder for format \"%.*s\"", int(format.size()), format.data());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = decoder(rw);
+    SDL_RWclose(rw);
+    return s;
+}
+
+std::shared_ptr<Texture> TextureCache::loadFromMemory(const std::string& key, std::span<const uint8_t> bytes,
+                                                      std::string_view format) {
     std::string k = "mem:" + key;
     if (bytes.empty()) {
         log::error("TextureCache: no bytes for picture " + key);
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s = nullptr;
+    if (!format.empty()) {
+        s = decodeAs(bytes, format);
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    }
     if (!s) {
         log::error("TextureCache: picture " + key + " is not a readable image: " + IMG_GetError());
         return nullptr;

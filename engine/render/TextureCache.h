@@ -11,7 +11,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+
+struct SDL_Surface;
 
 namespace wn {
 
@@ -30,7 +33,12 @@ class TextureCache {
     std::shared_ptr<Texture> load(const std::string& path);
     // Decodes bytes (PNG/JPEG detected from the content) under key. A later call with
     // the same key replaces the picture; holders of the old one keep it alive.
-    std::shared_ptr<Texture> loadFromMemory(const std::string& key, std::span<const uint8_t> bytes);
+    // With a format ("PNG", "JPG", "GIF" or "BMP") only that decoder runs, so a caller that
+    // checked the header of that format knows what the decoder will allocate.
+    std::shared_ptr<Texture> loadFromMemory(const std::string& key, std::span<const uint8_t> bytes,
+                                            std::string_view format = {});
+    // Decodes bytes with the named decoder only (null for another format); the caller frees.
+    static SDL_Surface* decodeAs(std::span<const uint8_t> bytes, std::string_view format);
     // A generated texture: the built-in names above, or one made earlier by generate().
     std::shared_ptr<Texture> generated(const std::string& name);
     // Makes (once) and keeps the picture that make returns under name.

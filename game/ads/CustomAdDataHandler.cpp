@@ -7,6 +7,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -138,21 +139,75 @@ std::optional<CustomAdPicture> CustomAdDataHandler::LoadImage(const std::string&
     return TextureToSprite(bytes, textures, relativePath);
 }
 
-std::optional<std::pair<int, int>> CustomAdDataHandler::pictureSize(std::span<const std::uint8_t> b) {
+namespace {
+
+// Walks a GIF's blocks and returns the largest frame width and height (the
+// logical screen's included); nullopt when the block structure is broken. A
+// file that ends early stops the walk: the decoder stops there too.
+std::optional<std::pair<std::int64_t, std::int64_t>> gifLargestFrame(std::span<const std::uint8_t> b) {
+    auto le16 = [&](size_t i) { return std::int64_t(b[i]) | std::int64_t(b[i + 1]) << 8; };
+    std::int64_t w = le16(6), h = le16(8);
+    if (b.size() < 13) return std::pair{w, h};
+    size_t i = 13;
+    if (b[10] & 0x80) i += 3u << ((b[10] & 7) + 1);
+    // Skips data sub-blocks (a length byte, then that many bytes) up to the empty one.
+    auto skipSubBlocks = [&](size_t& at) {
+        while (at < b.size()) {
+            const size_t len = b[at];
+            at += 1 + len;
+            if (len == 0) return;
+        }
+    };
+    while (i < b.size()) {
+        const std::uint8_t block = b[i];
+        if (block == 0x3b) break; // trailer
+        if (block == 0x21) {      // extension: label, then sub-blocks
+            i += 2;
+            skipSubBlocks(i);
+        } else if (block == 0x2c) { // image descriptor: left, top, width, height, flags
+            if (i + 10 > b.size()) break;
+            w = std::max(w, le16(i + 5));
+            h = std::max(h, le16(i + 7));
+            const std::uint8_t flags = b[i + 9];
+            i += 10;
+            if (flags & 0x80) i += 3u << ((flags & 7) + 1);
+            i += 1; // LZW minimum code size
+            skipSubBlocks(i);
+        } else {
+            // The decoder skips stray bytes looking for the next block, so a frame could
+            // hide behind them: a GIF we cannot follow block by block is refused.
+            return std::nullopt;
+        }
+    }
+    return std::pair{w, h};
+}
+
+} // namespace
+
+std::optional<CustomAdDataHandler::PictureHeader>
+CustomAdDataHandler::pictureHeader(std::span<const std::uint8_t> b) {
     auto be16 = [&](size_t i) { return int(b[i]) << 8 | int(b[i + 1]); };
     auto be32 = [&](size_t i) { return std::int64_t(be16(i)) << 16 | be16(i + 2); };
     auto le16 = [&](size_t i) { return int(b[i]) | int(b[i + 1]) << 8; };
     auto le32 = [&](size_t i) { return std::int64_t(le16(i)) | std::int64_t(le16(i + 2)) << 16; };
-    auto fits = [](std::int64_t w, std::int64_t h) -> std::optional<std::pair<int, int>> {
+    auto fits = [](std::string_view format, std::int64_t w, std::int64_t h) -> std::optional<PictureHeader> {
         if (w <= 0 || h <= 0 || w > (1 << 30) || h > (1 << 30)) return std::nullopt;
-        return std::pair<int, int>{int(w), int(h)};
+        return PictureHeader{format, int(w), int(h)};
     };
-    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-    if (b.size() >= 24 && std::equal(png, png + 8, b.begin())) return fits(be32(16), be32(20));
-    if (b.size() >= 10 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F') return fits(le16(6), le16(8));
+    auto starts = [&](std::string_view magic) {
+        return b.size() >= magic.size() &&
+               std::equal(magic.begin(), magic.end(), b.begin(),
+                          [](char m, std::uint8_t c) { return std::uint8_t(m) == c; });
+    };
+    if (b.size() >= 24 && starts("\x89PNG\r\n\x1a\n")) return fits("PNG", be32(16), be32(20));
+    if (b.size() >= 10 && (starts("GIF87a") || starts("GIF89a"))) {
+        std::optional<std::pair<std::int64_t, std::int64_t>> frame = gifLargestFrame(b);
+        if (!frame) return std::nullopt;
+        return fits("GIF", frame->first, frame->second);
+    }
     if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
         std::int64_t h = std::int32_t(le32(22));
-        return fits(std::int32_t(le32(18)), h < 0 ? -h : h);
+        return fits("BMP", std::int32_t(le32(18)), h < 0 ? -h : h);
     }
     if (b.size() >= 4 && b[0] == 0xff && b[1] == 0xd8) {
         // Walk the markers to the first start-of-frame, which holds the size.
@@ -173,12 +228,18 @@ std::optional<std::pair<int, int>> CustomAdDataHandler::pictureSize(std::span<co
             const bool sof = m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc;
             if (sof) {
                 if (i + 9 > b.size()) return std::nullopt;
-                return fits(be16(i + 7), be16(i + 5));
+                return fits("JPG", be16(i + 7), be16(i + 5));
             }
             i += 2 + size_t(len);
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> CustomAdDataHandler::pictureSize(std::span<const std::uint8_t> bytes) {
+    std::optional<PictureHeader> h = pictureHeader(bytes);
+    if (!h) return std::nullopt;
+    return std::pair{h->width, h->height};
 }
 
 std::optional<CustomAdPicture> CustomAdDataHandler::TextureToSprite(std::span<const std::uint8_t> bytes,
@@ -188,27 +249,28 @@ std::optional<CustomAdPicture> CustomAdDataHandler::TextureToSprite(std::span<co
         wn::log::warning("CustomAdDataHandler: picture " + name + " is empty or larger than 2 MiB; refused");
         return std::nullopt;
     }
-    std::optional<std::pair<int, int>> size = pictureSize(bytes);
+    std::optional<PictureHeader> size = pictureHeader(bytes);
     if (!size) {
         wn::log::warning("CustomAdDataHandler: picture " + name + " is not a PNG, JPEG, GIF or BMP; refused");
         return std::nullopt;
     }
-    if (size->first > maxPictureSide || size->second > maxPictureSide) {
-        wn::log::warning("CustomAdDataHandler: picture " + name + " is " + std::to_string(size->first) +
-                         " x " + std::to_string(size->second) + ", over 4096 x 4096; refused");
+    if (size->width > maxPictureSide || size->height > maxPictureSide) {
+        wn::log::warning("CustomAdDataHandler: picture " + name + " is " + std::to_string(size->width) +
+                         " x " + std::to_string(size->height) + ", over 4096 x 4096; refused");
         return std::nullopt;
     }
     CustomAdPicture p;
     if (textures) {
-        p.texture = textures->loadFromMemory("housead/" + name, bytes);
+        // Only the decoder of the header just checked may run: sniffing could pick
+        // another one whose sizes were never looked at.
+        p.texture = textures->loadFromMemory("housead/" + name, bytes, size->format);
         if (!p.texture) return std::nullopt;
-        p.width = size->first;
-        p.height = size->second;
+        p.width = p.texture->width();
+        p.height = p.texture->height();
         return p;
     }
     // No renderer (tools, some tests): decode anyway, so a broken file is found out the same way.
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s = wn::TextureCache::decodeAs(bytes, size->format);
     if (!s) {
         wn::log::warning("CustomAdDataHandler: picture " + name + " does not decode: " + IMG_GetError());
         return std::nullopt;

@@ -48,7 +48,18 @@ class CustomAdDataHandler {
     // The cache's text form (JSON), and back; nullopt for anything that is not a record.
     static std::string encode(const AdInfo& record);
     static std::optional<AdInfo> decode(std::string_view text);
-    // Width and height from a PNG, JPEG, GIF or BMP header; nullopt when unknown.
+    // What a picture's header says: its format (the decoder that will run: "PNG",
+    // "JPG", "GIF" or "BMP") and the largest width and height that decoder will
+    // allocate for. For a GIF that is the logical screen and every frame, since
+    // each frame is decoded at its own size, whatever the screen claims.
+    struct PictureHeader {
+        std::string_view format;
+        int width = 0;
+        int height = 0;
+    };
+    // nullopt when the format is unknown or the header is broken.
+    static std::optional<PictureHeader> pictureHeader(std::span<const std::uint8_t> bytes);
+    // The width and height of pictureHeader.
     static std::optional<std::pair<int, int>> pictureSize(std::span<const std::uint8_t> bytes);
 
     // Writes `bytes` to `file` through a temporary file in the same folder.

@@ -18,7 +18,9 @@
 #include "tools/devserver/DevServer.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 using wn::devserver::DevServer;
@@ -393,3 +395,76 @@ TEST(CustomAdPicture, SizesComeFromTheHeaderBeforeAnyDecoding) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::uint8_t> gifBytes(std::initializer_list<int> b) {
+    return std::vector<std::uint8_t>(b.begin(), b.end());
+}
+
+} // namespace
+
+// A GIF's decoder allocates each frame at the frame's own size, so the size
+// check must read every image descriptor, not only the logical screen.
+TEST(CustomAdPicture, GifSizeIsTheLargestFrameTheDecoderWillAllocate) {
+    // 35 bytes: a 16 x 16 screen holding one 65535 x 65535 frame.
+    const std::vector<std::uint8_t> bomb =
+        gifBytes({'G',  'I',  'F',  '8',  '9', 'a', 16, 0,    16, 0, 0,    0,    0, 0x2c, 0,    0, 0,   0,
+                  0xff, 0xff, 0xff, 0xff, 0,   2,   8,  0x4c, 1,  0, 0x3b, 0x4c, 1, 0,    0x3b, 0, 0x3b});
+    ASSERT_EQ(bomb.size(), 35u);
+    ASSERT_EQ(CustomAdDataHandler::pictureSize(bomb), (std::pair<int, int>{65535, 65535}));
+    wn::log::Capture cap;
+    EXPECT_FALSE(CustomAdDataHandler::TextureToSprite(bomb, nullptr, "Ad0.jpg"));
+    EXPECT_TRUE(cap.contains("65535 x 65535, over 4096 x 4096; refused"));
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::optional<std::pair<int, int>> size;
+    };
+    const Case cases[] = {
+        {"frame inside the screen", gifBytes({'G', 'I', 'F', '8', '7', 'a', 32, 0, 16, 0, 0, 0, 0, 0x2c,
+                                              0,   0,   0,   0,   8,   0,   8,  0, 0,  2, 1, 0, 0, 0x3b}),
+         std::pair{32, 16}},
+        {"wide frame after a global colour table and an extension",
+         gifBytes({'G', 'I', 'F', '8', '9',  'a',  16,   0, 16, 0, 0x80, 0, 0, 1,
+                   2,   3,   4,   5,   6,    0x21, 0xf9, 4, 0,  0, 0,    0, 0, 0x2c,
+                   0,   0,   0,   0,   0x88, 0x13, 4,    0, 0,  2, 1,    0, 0, 0x3b}),
+         std::pair{5000, 16}},
+        {"tall second frame behind a local colour table",
+         gifBytes({'G', 'I',  'F', '8', '9', 'a', 16,   0, 16,   0,    0, 0, 0, 0x2c, 0, 0,
+                   0,   0,    4,   0,   4,   0,   0x80, 1, 2,    3,    4, 5, 6, 2,    1, 0,
+                   0,   0x2c, 0,   0,   0,   0,   4,    0, 0x70, 0x17, 0, 2, 1, 0,    0, 0x3b}),
+         std::pair{16, 6000}},
+        {"file ends inside the first frame's data: the screen and that frame",
+         gifBytes({'G',  'I', 'F', '8', '9', 'a', 16, 0, 16, 0, 0, 0, 0,
+                   0x2c, 0,   0,   0,   0,   20,  0,  4, 0,  0, 2, 9, 1}),
+         std::pair{20, 16}},
+        // The decoder skips stray bytes to the next frame; we cannot follow it, so refuse.
+        {"stray byte between blocks",
+         gifBytes({'G', 'I', 'F', '8', '9',  'a',  16,   0,    16, 0, 0, 0, 0, 'x', 0x2c,
+                   0,   0,   0,   0,   0xff, 0xff, 0xff, 0xff, 0,  2, 1, 0, 0, 0x3b}),
+         std::nullopt},
+        {"not a GIF signature", gifBytes({'G', 'I', 'F', '9', '9', 'a', 16, 0, 16, 0, 0, 0, 0, 0x3b}),
+         std::nullopt},
+        {"zero-wide frame", gifBytes({'G', 'I', 'F', '8', '9', 'a', 0, 0, 16, 0, 0, 0, 0, 0x3b}),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CustomAdDataHandler::pictureSize(c.bytes), c.size);
+    }
+}
+
+// Only the decoder whose header was checked may run. These bytes start like a
+// 272 x 272 JPEG but break off, so sniffing would hand them to another decoder
+// (here the SVG one, drawing a 5000-pixel-wide picture the check never saw).
+TEST(CustomAdPicture, DecodesWithTheFormatTheHeaderWasCheckedFor) {
+    std::string s = "\xff\xd8\xff\xc0\x01\x11\x08\x01\x10\x01\x10\x01\x01\x11\x01";
+    s += std::string(0x111 - 2 - 13, 'x');
+    s += "\xff\xfe\xff\xff<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5000\" height=\"10\"></svg>";
+    const std::vector<std::uint8_t> bytes(s.begin(), s.end());
+    ASSERT_EQ(CustomAdDataHandler::pictureSize(bytes), (std::pair<int, int>{272, 272}));
+    std::optional<CustomAdPicture> p = CustomAdDataHandler::TextureToSprite(bytes, nullptr, "Ad0.jpg");
+    EXPECT_FALSE(p) << "decoded as " << p->width << " x " << p->height;
+}
