@@ -5,6 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
+
+bool CustomAdCacheCodec::isVersion(double v) {
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return false;
+    return v == 0 || float(v) != 0;
+}
 
 std::string CustomAdCacheCodec::encode(const AdInfo& record) {
     nlohmann::json j;
@@ -45,7 +51,7 @@ std::optional<AdInfo> CustomAdCacheCodec::decode(std::string_view text) {
             return std::nullopt;
         const std::int64_t i = idx->get<std::int64_t>();
         const double v = ver->get<double>();
-        if (i < 0 || i >= std::int64_t(maxAds) || !std::isfinite(v) || r.allAdsDic.count(std::int32_t(i)))
+        if (i < 0 || i >= std::int64_t(maxAds) || !isVersion(v) || r.allAdsDic.count(std::int32_t(i)))
             return std::nullopt;
         r.allAdsDic[std::int32_t(i)] =
             CustomAdInfo{float(v), framed->get<bool>(), store->get<std::string>(), ss->get<std::string>()};

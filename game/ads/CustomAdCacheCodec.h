@@ -16,6 +16,12 @@ class CustomAdCacheCodec {
     static constexpr std::size_t maxBytes = 1 << 20;
     static constexpr std::size_t maxAds = 256;
 
+    // A picture's version lives in a 32-bit float (the list, the preference store
+    // "adVersion{k}") and is compared exactly, so it must be a finite float: a
+    // larger number would become infinity, which the cache's JSON cannot hold, and
+    // a tiny nonzero one would become 0, the version of "no picture cached".
+    static bool isVersion(double v);
+
     static std::string encode(const AdInfo& record);
     static std::optional<AdInfo> decode(std::string_view text);
 };

@@ -15,8 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [index, ad] : r->allAdsDic)
         if (index < 0) __builtin_trap();
     std::optional<AdInfo> again = CustomAdCacheCodec::decode(CustomAdCacheCodec::encode(*r));
-    if (!again || again->allowCustomAds != r->allowCustomAds ||
-        again->allAdsDic.size() != r->allAdsDic.size())
-        __builtin_trap();
+    if (!again || *again != *r) __builtin_trap();
     return 0;
 }

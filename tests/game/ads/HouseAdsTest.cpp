@@ -468,3 +468,28 @@ TEST(CustomAdPicture, DecodesWithTheFormatTheHeaderWasCheckedFor) {
     std::optional<CustomAdPicture> p = CustomAdDataHandler::TextureToSprite(bytes, nullptr, "Ad0.jpg");
     EXPECT_FALSE(p) << "decoded as " << p->width << " x " << p->height;
 }
+
+// A version is kept as a 32-bit float and compared exactly: the cache takes any
+// finite float back unchanged and refuses numbers a float cannot hold.
+TEST(CustomAdCache, VersionsAreFiniteFloatsThatSurviveTheRoundTrip) {
+    auto recordText = [](const std::string& version) {
+        return R"({"allowCustomAds": true, "allAdsDic": [{"index": 0, "adVersion": )" + version +
+               R"(, "isFramed": true, "adStoreLink": "", "adSsLink": ""}]})";
+    };
+    for (const char* bad : {"3e45", "-3e45", "3.5e38", "1e400", "-1e400", "1e-50", "null", "true"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(CustomAdDataHandler::decode(recordText(bad)));
+    }
+    for (float good : {0.0f, -0.0f, 1.5f, -2.25f, 123456.79f, std::numeric_limits<float>::max(),
+                       -std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
+                       std::numeric_limits<float>::min()}) {
+        SCOPED_TRACE(good);
+        AdInfo r;
+        r.allowCustomAds = true;
+        r.allAdsDic[0] = {good, true, "", ""};
+        std::optional<AdInfo> back = CustomAdDataHandler::decode(CustomAdDataHandler::encode(r));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, r);
+        EXPECT_EQ(std::signbit(back->allAdsDic[0].adVersion), std::signbit(good));
+    }
+}
