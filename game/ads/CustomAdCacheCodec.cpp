@@ -23,7 +23,9 @@ std::string CustomAdCacheCodec::encode(const AdInfo& record) {
                        {"adStoreLink", ad.adStoreLink},
                        {"adSsLink", ad.adSsLink}});
     j["allAdsDic"] = std::move(ads);
-    return j.dump(1);
+    // Never throws: the links are checked for UTF-8 before they get here, and anything
+    // that slips past is written as U+FFFD rather than stopping the caller.
+    return j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<AdInfo> CustomAdCacheCodec::decode(std::string_view text) {

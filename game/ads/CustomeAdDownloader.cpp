@@ -3,6 +3,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Utf8.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -75,6 +76,16 @@ void CustomeAdDownloader::LoadSavedImage(const std::string& fileName) {
 }
 
 namespace {
+// The links go into the list cache's JSON, which holds only valid UTF-8.
+bool isUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        if (wn::Utf8::next(text, i) == wn::Utf8::kReplacement &&
+            text.substr(start, i - start) != "\xef\xbf\xbd")
+            return false;
+    }
+    return true;
+}
 std::shared_ptr<wn::HttpRequest> fetch(wn::EngineContext& ctx, const std::string& url, double timeout,
                                        std::size_t maxBytes) {
     if (!ctx.http) return nullptr;
@@ -113,7 +124,8 @@ wn::Routine CustomeAdDownloader::GetInfoPlistData() {
         wn::log::info("CustomeAdDownloader: orb number " + adOrbNumber + " is not in the ad orb list");
         co_return;
     }
-    auto req = fetch(context(), *entry->asString(), 10, 1 << 20);
+    listAddress = *entry->asString();
+    auto req = fetch(context(), listAddress, 10, 1 << 20);
     co_await wn::waitFor(req);
     if (!req || !req->ok()) {
         wn::log::info("Failed to download with error:- " + why(req));
@@ -166,6 +178,11 @@ bool CustomeAdDownloader::AssignCustomAdData() {
         if (framed) ad.isFramed = *framed->asBoolean();
         if (ss) ad.adSsLink = *ss->asString();
         if (link) ad.adStoreLink = *link->asString();
+        if (!isUtf8(ad.adSsLink) || !isUtf8(ad.adStoreLink)) {
+            wn::log::warning("CustomeAdDownloader: house ad " + std::to_string(p - 1) + " of " + listAddress +
+                             " has a link that is not valid UTF-8; skipped");
+            continue;
+        }
         next.allAdsDic[std::int32_t(p - 1)] = std::move(ad);
     }
     myCustomAdInfo = std::move(next);
@@ -174,22 +191,48 @@ bool CustomeAdDownloader::AssignCustomAdData() {
     return true;
 }
 
+std::optional<std::int32_t> CustomeAdDownloader::adAtOrAfter(std::int32_t k) const {
+    if (myCustomAdInfo.allAdsDic.empty()) return std::nullopt;
+    auto it = myCustomAdInfo.allAdsDic.lower_bound(std::max(k, 0));
+    return it == myCustomAdInfo.allAdsDic.end() ? myCustomAdInfo.allAdsDic.begin()->first : it->first;
+}
+
+// Indices keep their list positions (they name the cached pictures and their
+// versions), so a skipped entry leaves a gap that the rotation steps over.
 void CustomeAdDownloader::RequestCustomeAd() {
     wn::PreferenceStore& prefs = *context().prefs;
-    std::int32_t k = prefs.getInt(SharedPreferences::CurrentCustomAd, 1);
+    const std::int32_t k = prefs.getInt(SharedPreferences::CurrentCustomAd, 1);
     if (!haveCustomeAdData) return;
-    const std::int32_t n = std::int32_t(myCustomAdInfo.allAdsDic.size());
-    if (k >= n || k < 0) k = 0;
     customImage.reset();
-    if (k < n) {
-        mycurrentAdInfo = myCustomAdInfo.allAdsDic[k];
+    const std::optional<std::int32_t> at = adAtOrAfter(k);
+    prefs.setInt(SharedPreferences::CurrentCustomAd, at.value_or(0));
+    // The last request decides what is prepared.
+    stopRoutine("PrepareAd");
+    if (at) startRoutine(PrepareAd(*at), "PrepareAd");
+}
+
+// Prepares entry k, or, when it has no usable picture, the next entry with one:
+// a bad entry is skipped with one line naming it, at most once round the list,
+// and the rotation (also of later runs) goes on past it.
+wn::Routine CustomeAdDownloader::PrepareAd(std::int32_t k) {
+    wn::PreferenceStore& prefs = *context().prefs;
+    for (std::size_t tries = myCustomAdInfo.allAdsDic.size(); tries > 0; --tries) {
+        mycurrentAdInfo = myCustomAdInfo.allAdsDic.at(k);
         const std::string file = CustomAdDataHandler::pictureName(k);
-        if (mycurrentAdInfo.adVersion != prefs.getFloat(Keys::adVersion(k), 0.0f))
-            startRoutine(DownloadAdImage(k, file, mycurrentAdInfo.adSsLink), "DownloadAdImage");
-        else
+        if (mycurrentAdInfo.adVersion == prefs.getFloat(Keys::adVersion(k), 0.0f)) {
             LoadSavedImage(file);
+            if (customImage) co_return;
+            wn::log::info("CustomeAdDownloader: the cached picture of house ad " + std::to_string(k) +
+                          " is missing or does not decode; fetching it again");
+        }
+        const std::string address = mycurrentAdInfo.adSsLink;
+        co_await DownloadAdImage(k, file, address);
+        if (customImage) co_return;
+        wn::log::warning("CustomeAdDownloader: house ad " + std::to_string(k) + " (" + address +
+                         ") has no usable picture; skipped");
+        k = *adAtOrAfter(k + 1);
+        prefs.setInt(SharedPreferences::CurrentCustomAd, k);
     }
-    prefs.setInt(SharedPreferences::CurrentCustomAd, k);
 }
 
 wn::Routine CustomeAdDownloader::DownloadAdImage(int index, std::string fileName, std::string address) {

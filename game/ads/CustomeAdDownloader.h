@@ -40,6 +40,8 @@ class CustomeAdDownloader : public wn::Component, public HouseAdSource {
     CustomAdInfo mycurrentAdInfo;
     PlistReader adsOrbList;
     PlistReader adsInfoList;
+    // Where this app's list came from, to name it in diagnostics.
+    std::string listAddress;
     std::optional<CustomAdPicture> customImage;
     // Real seconds before the index fetch (tests shorten it).
     double indexDelaySeconds = 5;
@@ -62,6 +64,9 @@ class CustomeAdDownloader : public wn::Component, public HouseAdSource {
     // document has a value of the wrong kind.
     bool AssignCustomAdData();
     void RequestCustomeAd();
+    wn::Routine PrepareAd(std::int32_t index);
+    // The first list index at or after k, wrapping to the first; nullopt for an empty list.
+    std::optional<std::int32_t> adAtOrAfter(std::int32_t k) const;
     wn::Routine DownloadAdImage(int index, std::string fileName, std::string address);
 
     CustomAdPopup* popup() const;

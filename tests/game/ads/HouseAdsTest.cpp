@@ -281,13 +281,63 @@ TEST_F(HouseAdsTest, PicturesOverTheCapsAreRefusedLikeAFailedDownload) {
         c.breakIt(*server);
         wn::log::Capture cap;
         CustomeAdDownloader& d = start();
-        run([&] { return cap.contains("Failed to download with error:- "); });
+        // Ad 1 is skipped with one line naming it, and the rotation goes on to ad 2,
+        // where this run and the next ones carry on.
+        ASSERT_TRUE(run([&] { return d.customImage.has_value(); }));
         EXPECT_TRUE(cap.contains(c.log));
-        EXPECT_FALSE(d.IsCustomAdReady());
+        EXPECT_EQ(
+            cap.count("house ad 1 (" + server->url("/ads/Ad1.jpg") + ") has no usable picture; skipped"), 1);
+        EXPECT_TRUE(d.IsCustomAdReady());
+        EXPECT_EQ(d.mycurrentAdInfo.adSsLink, server->url("/ads/Ad2.jpg"));
+        EXPECT_EQ(prefs().getInt("CurrentCustomAd"), 2);
         EXPECT_FALSE(fs::exists(dir / "CustomAds/Ad1.jpg"));
         EXPECT_FALSE(prefs().hasKey("adVersion1"));
         restart();
     }
+}
+
+// A link that is not UTF-8 cannot go into the list cache: that one entry is
+// skipped, named with the list's address, and the others keep their indices.
+TEST_F(HouseAdsTest, AnEntryWithALinkThatIsNotUtf8IsSkippedAndTheOthersServe) {
+    std::string list = kList3;
+    const std::string good = "https://example.com/b";
+    list.replace(list.find(good), good.size(), "https://example.com/\xff\xfe");
+    server->setDocument("/ads/AdList.plist", list);
+    wn::log::Capture cap;
+    CustomeAdDownloader& d = start();
+    ASSERT_TRUE(run([&] { return d.customImage.has_value(); }));
+    EXPECT_EQ(cap.count("house ad 1 of " + server->url("/ads/AdList.plist") +
+                        " has a link that is not valid UTF-8; skipped"),
+              1);
+    EXPECT_EQ(d.myCustomAdInfo.allAdsDic.size(), 2u);
+    EXPECT_TRUE(d.myCustomAdInfo.allAdsDic.count(0) && d.myCustomAdInfo.allAdsDic.count(2));
+    // Index 1 is gone, so a fresh store starts at 2; the cache holds the two that are left.
+    EXPECT_EQ(prefs().getInt("CurrentCustomAd"), 2);
+    EXPECT_EQ(d.mycurrentAdInfo.adSsLink, server->url("/ads/Ad2.jpg"));
+    std::optional<AdInfo> cached = CustomAdDataHandler::LoadCustomAdsData();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->allAdsDic, d.myCustomAdInfo.allAdsDic);
+    // The rotation steps over the gap: 2, then 0, then 2.
+    for (int expected : {0, 2}) {
+        d.ShowCustomAd();
+        d.PrepareNextCustomAd();
+        ASSERT_TRUE(run([&] { return d.customImage.has_value(); }));
+        EXPECT_EQ(prefs().getInt("CurrentCustomAd"), expected);
+    }
+}
+
+// A cached picture whose version matches but that does not decode is fetched again.
+TEST_F(HouseAdsTest, ACachedPictureThatDoesNotDecodeIsFetchedAgain) {
+    prefs().setFloat("adVersion1", 2.5f);
+    writeFile(dir / "CustomAds/Ad1.jpg", "half a picture");
+    wn::log::Capture cap;
+    CustomeAdDownloader& d = start();
+    ASSERT_TRUE(run([&] { return d.customImage.has_value(); }));
+    EXPECT_TRUE(
+        cap.contains("the cached picture of house ad 1 is missing or does not decode; fetching it again"));
+    EXPECT_EQ(d.mycurrentAdInfo.adSsLink, server->url("/ads/Ad1.jpg"));
+    EXPECT_EQ(readFile(dir / "CustomAds/Ad1.jpg"),
+              readFile(engine.resources().root() / "remote/ads/Ad1.jpg"));
 }
 
 TEST_F(HouseAdsTest, LinkControlOpensOnlyWebAddressesAndAnEmptyOneCloses) {
