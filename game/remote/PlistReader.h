@@ -14,7 +14,7 @@
 namespace pugi {
 class xml_node;
 class xml_document;
-}
+} // namespace pugi
 
 class PlistReader {
   public:

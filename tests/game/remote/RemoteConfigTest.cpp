@@ -119,7 +119,7 @@ TEST_F(RemoteTest, IndexOrInfoFailingWritesTheOfflineDefaults) {
          false, "can't be read (not a property list: Not well-formed XML"},
         {"index answered with a captive portal's page",
          [](DevServer& s) { s.setDocument("/index.plist", captivePortalPage); }, false,
-         "The remote index"},
+         "can't be read (not a property list: The root element is not \"plist\")"},
         {"info integer that is no number",
          [](DevServer& s) {
              s.setDocument("/WordnestInfo.plist", flatPlist({{"CanRate_", "YES"}, {"rateCounter", "ten"}}));
