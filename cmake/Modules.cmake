@@ -59,8 +59,22 @@ function(wordnest_test_folder dir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE WORDNEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              WORDNEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WORDNEST_HEADLESS=1;WORDNEST_CONTENT=${WORDNEST_CONTENT_DIR}")
+  set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WORDNEST_HEADLESS=1;WORDNEST_CONTENT=${WORDNEST_CONTENT_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  wordnest_whole_test(${name} ENVIRONMENT "${env}")
+endfunction()
+
+# ctest gives every case of a GoogleTest binary a process of its own, which hides
+# a case that only passes when nothing ran before it; so the binary also runs
+# whole, once, as whole_<binary>. Those runs are the longest, so they are
+# scheduled first and overlap the rest.
+function(wordnest_whole_test target)
+  cmake_parse_arguments(ARG "" "ENVIRONMENT" "" ${ARGN})
+  add_test(NAME whole_${target} COMMAND $<TARGET_FILE:${target}>)
+  set_tests_properties(whole_${target} PROPERTIES COST 10000)
+  if(ARG_ENVIRONMENT)
+    set_tests_properties(whole_${target} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
 endfunction()
 
 # Writes every module and the modules it declares it uses, one per line

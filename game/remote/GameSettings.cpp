@@ -54,6 +54,10 @@ void GameSettings::setOverride(std::string key, std::string value) {
     overrides()[std::move(key)] = std::move(value);
 }
 
+void GameSettings::clearOverrides() {
+    overrides().clear();
+}
+
 bool GameSettings::has(std::string_view key) const {
     return values_.contains(key) || overrides().count(key);
 }

@@ -31,6 +31,8 @@ class GameSettings {
     // object loaded afterwards reads it in place of the file's. For pointing a
     // run at a server on another port without editing the shipped file.
     static void setOverride(std::string key, std::string value);
+    // Drops every override: the test binaries start each case without the last one's.
+    static void clearOverrides();
 
     bool has(std::string_view key) const;
     // A string setting; a missing key or a value of another type gives `def`

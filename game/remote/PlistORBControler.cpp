@@ -10,11 +10,13 @@
 #include "game/remote/DecimalNumber.h"
 #include "game/remote/GameSettings.h"
 #include "game/remote/PlistDataBinary.h"
+#include "game/remote/PlistReader.h"
 
 #include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <future>
+#include <optional>
 
 PlistORBControler* PlistORBControler::instance = nullptr;
 bool PlistORBControler::blockAds = false;
@@ -41,6 +43,21 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
         if (c != prefix[i]) return false;
     }
     return true;
+}
+
+// The index or info document as the flat scanner reads it. The scanner pairs
+// whatever "<key>"/"<string>" it finds and takes anything else for an empty
+// dictionary, so an empty answer, a captive portal's HTML page or a document
+// cut short would read as "every key missing"; those are no property list and
+// count as a failed fetch.
+std::optional<PlistORBControler::Dictionary> readDocument(std::string_view text, std::string& why) {
+    auto scanned = PlistDataBinary::ManipulateXMLString(text, &why);
+    if (!scanned) return std::nullopt;
+    if (!PlistReader::IsDocument(text, &why)) {
+        why = text.empty() ? "empty answer" : "not a property list: " + why;
+        return std::nullopt;
+    }
+    return scanned;
 }
 
 } // namespace
@@ -129,7 +146,7 @@ wn::Routine PlistORBControler::GetOrbUrlData(std::string address) {
         co_return;
     }
     std::string why;
-    auto scanned = PlistDataBinary::ManipulateXMLString(req->text(), &why);
+    auto scanned = readDocument(req->text(), why);
     if (!scanned) {
         wn::log::warning("The remote index " + address + " can't be read (" + why +
                          "); using the offline defaults");
@@ -157,7 +174,7 @@ wn::Routine PlistORBControler::GetInfoPlistData() {
         co_return;
     }
     std::string why;
-    auto scanned = PlistDataBinary::ManipulateXMLString(req->text(), &why);
+    auto scanned = readDocument(req->text(), why);
     if (!scanned) {
         wn::log::warning("The info document " + address + " can't be read (" + why +
                          "); using the offline defaults");

@@ -73,27 +73,38 @@ void PlistReader::set(std::string key, PlistValue value) {
     values_.emplace(std::move(key), std::move(value));
 }
 
-bool PlistReader::Load(std::string_view text) {
-    clear();
-    pugi::xml_document doc;
+pugi::xml_node PlistReader::OpenDict(pugi::xml_document& doc, std::string_view text, std::string& error) {
     // Keep a string element that holds only spaces, but not the indentation between elements.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
     if (!parsed) {
-        error_ = std::string("Not well-formed XML: ") + parsed.description() + " at offset " +
-                 std::to_string(parsed.offset);
-        return false;
+        error = std::string("Not well-formed XML: ") + parsed.description() + " at offset " +
+                std::to_string(parsed.offset);
+        return {};
     }
     pugi::xml_node root = doc.document_element();
     if (std::strcmp(root.name(), "plist") != 0) {
-        error_ = "The root element is not \"plist\"";
-        return false;
+        error = "The root element is not \"plist\"";
+        return {};
     }
     pugi::xml_node dict = root.child("dict");
-    if (!dict) {
-        error_ = "The plist holds no \"dict\"";
-        return false;
-    }
+    if (!dict) error = "The plist holds no \"dict\"";
+    return dict;
+}
+
+bool PlistReader::IsDocument(std::string_view text, std::string* error) {
+    pugi::xml_document doc;
+    std::string why;
+    if (OpenDict(doc, text, why)) return true;
+    if (error) *error = why;
+    return false;
+}
+
+bool PlistReader::Load(std::string_view text) {
+    clear();
+    pugi::xml_document doc;
+    pugi::xml_node dict = OpenDict(doc, text, error_);
+    if (!dict) return false;
     std::string error;
     if (!Parse(*this, dict, 1, error)) {
         clear();

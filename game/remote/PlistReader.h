@@ -13,7 +13,8 @@
 
 namespace pugi {
 class xml_node;
-}
+class xml_document;
+} // namespace pugi
 
 class PlistReader {
   public:
@@ -27,6 +28,11 @@ class PlistReader {
     // returns false with the reason in error() and leaves the dictionary empty,
     // so a caller never acts on half a document.
     bool Load(std::string_view text);
+
+    // Whether the text is a property-list document at all: well-formed XML whose
+    // root "plist" holds a "dict". Says nothing about the values; an empty text,
+    // an HTML page or a document cut short are not one (reason in `error`).
+    static bool IsDocument(std::string_view text, std::string* error = nullptr);
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
@@ -47,6 +53,8 @@ class PlistReader {
 
   private:
     void clear();
+    // Parses the text and finds the top "dict"; on failure a reason in `error`.
+    static pugi::xml_node OpenDict(pugi::xml_document& doc, std::string_view text, std::string& error);
     // Reads `dict`'s child elements two at a time: key text, then value.
     static bool Parse(PlistReader& target, const pugi::xml_node& dict, int depth, std::string& error);
     static bool ParseValue(const pugi::xml_node& element, PlistValue& out, int depth, std::string& error);

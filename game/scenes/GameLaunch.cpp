@@ -5,39 +5,10 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/ProcessState.h"
 #include "game/shell/GameFonts.h"
 
-#include "game/ads/BannerState.h"
-#include "game/core/Economy.h"
-#include "game/levels/LevelLists.h"
-#include "game/levels/LevelsParser.h"
-#include "game/play/GameplayManager.h"
-#include "game/play/GlobalVariables.h"
-#include "game/remote/PlistDataBinary.h"
-#include "game/remote/PlistORBControler.h"
-
 #include <iostream>
-
-namespace {
-
-// What a new process starts with: the few values the game keeps for the whole
-// process (outside any scene) go back to their first values, so a restart in
-// the same process starts as a new one would.
-void resetProcessState() {
-    LevelLists::isBonus = false;
-    LevelsParser::selectedPack = LevelsParser::selectedWorld = LevelsParser::selectedLevel = 0;
-    LevelsParser::stars = 0;
-    LevelsParser::clearStartedFromSelection();
-    GameplayManager::gameFinished = false;
-    GlobalVariables::bonusWordsRequired = Economy().jarFirstRequired;
-    GlobalVariables::bonusWordsCollected = GlobalVariables::firstBonusWordsCollected;
-    GlobalVariables::bonusCoinsAmount = Economy().jarFirstCoins;
-    PlistORBControler::blockAds = false;
-    PlistDataBinary::isDataSet = false;
-    BannerState::setShowing(false);
-}
-
-} // namespace
 
 GameLaunch::GameLaunch(wn::EngineConfig config, std::optional<wn::LocalDateTime> date, std::string firstScene)
     : config_(std::move(config)), date_(date), firstScene_(std::move(firstScene)) {}
@@ -81,7 +52,7 @@ int GameLaunch::restart(std::string& why) {
         if (now.year != real.year || now.month != real.month || now.day != real.day) date_ = now;
     }
     shutdown();
-    resetProcessState();
+    ProcessState::reset();
     return start(why);
 }
 

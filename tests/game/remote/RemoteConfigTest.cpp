@@ -30,6 +30,11 @@ void expectStored(const wn::PreferenceStore& prefs, const StoredValues& v) {
 
 const StoredValues offline{0, 0, 0, 0, "NO", 5};
 
+// What a hotel or airport network answers in place of any address until the player signs in.
+constexpr const char* captivePortalPage =
+    "<!DOCTYPE html>\n<html><head><title>Sign in to the network</title></head>\n"
+    "<body><form action=\"/login\"><p>Accept the terms to go online.</p></form></body></html>\n";
+
 TEST_F(RemoteTest, AllDocumentsServed) {
     GameRun run(prefs);
     PlistORBControler& c = start(run);
@@ -99,6 +104,22 @@ TEST_F(RemoteTest, IndexOrInfoFailingWritesTheOfflineDefaults) {
              s.setDocument("/WordnestInfo.plist", flatPlist({{"CanRate_", "YES"}, {"CanRate_", "NO"}}));
          },
          false, "\"CanRate_\" appears twice"},
+        // Answers that are no property list at all fail like a broken fetch; the
+        // scanner alone would read them as a document with every key missing.
+        {"info answered with an empty body", [](DevServer& s) { s.setDocument("/WordnestInfo.plist", ""); },
+         false, "can't be read (empty answer); using the offline defaults"},
+        {"info answered with a captive portal's page",
+         [](DevServer& s) { s.setDocument("/WordnestInfo.plist", captivePortalPage); }, false,
+         "can't be read (not a property list: The root element is not \"plist\")"},
+        {"info served cut short after a whole value",
+         [](DevServer& s) {
+             const std::string whole = flatPlist({{"CanRate_", "YES"}, {"Show_Popup_Ads", "0"}});
+             s.setDocument("/WordnestInfo.plist", whole.substr(0, whole.find("</string>") + 9));
+         },
+         false, "can't be read (not a property list: Not well-formed XML"},
+        {"index answered with a captive portal's page",
+         [](DevServer& s) { s.setDocument("/index.plist", captivePortalPage); }, false,
+         "can't be read (not a property list: The root element is not \"plist\")"},
         {"info integer that is no number",
          [](DevServer& s) {
              s.setDocument("/WordnestInfo.plist", flatPlist({{"CanRate_", "YES"}, {"rateCounter", "ten"}}));
@@ -121,7 +142,7 @@ TEST_F(RemoteTest, IndexOrInfoFailingWritesTheOfflineDefaults) {
 
         EXPECT_EQ(ctl.outcome(), Outcome::Offline);
         expectStored(prefs, offline);
-        EXPECT_TRUE(log.contains(c.logged)) << log.all();
+        EXPECT_EQ(log.count(c.logged), 1) << log.all();
         EXPECT_EQ(ctl.dfData, std::vector<std::string>(9));
         EXPECT_TRUE(ctl.gameDataSettled());
         EXPECT_EQ(gameDataHits(), 0);
