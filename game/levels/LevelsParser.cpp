@@ -280,9 +280,13 @@ void LevelsParser::SetLevelParameters(LevelLists& lists) {
     fillLists(level, bonus, lists);
     const std::string faults = LevelFaults::describe(lists, bonus);
     if (faults.empty()) return;
-    // The screen lays out whatever it gets, and a level the content check
-    // refuses (thousands of letters on the circle, say) can hang it: such a
-    // level is not played; the next one that can be is.
+    if (LevelFaults::fitsTheScreen(lists, bonus)) {
+        wn::log::error(where + line + ": " + faults);
+        return;
+    }
+    // The screen lays out whatever it gets, and a level past its limits
+    // (thousands of letters on the circle, say) can hang it: such a level is
+    // not played; the next one that fits is.
     lists.clear();
     LevelLists::isBonus = false;
     wn::log::error(where + line + ": " + faults + "; " + playNextPlayable(lists));
@@ -315,7 +319,7 @@ std::string LevelsParser::playNextPlayable(LevelLists& lists) {
         if (!complete) continue;
         lists.clear();
         fillLists(level, bonus, lists);
-        if (!LevelFaults::describe(lists, bonus).empty()) continue;
+        if (!LevelFaults::fitsTheScreen(lists, bonus)) continue;
         LevelLists::isBonus = bonus;
         if (wasNext) {
             lastUnlockedPack = selectedPack;

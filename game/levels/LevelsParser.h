@@ -92,8 +92,8 @@ class LevelsParser : public wn::Component {
     // address to play and fills `lists` (and LevelLists::isBonus) from it. A
     // level the catalogue lacks, or one missing a required element, logs an
     // error naming its address and leaves every list empty. A level that
-    // cannot be laid out or won (LevelFaults) is refused with one line and the
-    // next playable level is selected and filled instead.
+    // cannot be laid out (LevelFaults::fitsTheScreen) is refused with one line
+    // and the next level that can is selected and filled instead.
     void SetLevelParameters(LevelLists& lists);
     // After a won level: when it was the player's next level, moves the player
     // on and credits one star per target word in `lists`, all saved at once.
@@ -194,7 +194,7 @@ class LevelsParser : public wn::Component {
     // The lists of a level that has every required element.
     static void fillLists(pugi::xml_node level, bool bonus, LevelLists& lists);
     // After the selected level was refused: selects the next level that can be
-    // played and fills `lists` from it; says which one for the log line.
+    // laid out and fills `lists` from it; says which one for the log line.
     std::string playNextPlayable(LevelLists& lists);
 
     static bool startedFromSelection_;

@@ -83,7 +83,8 @@ TEST_F(LevelFaultsTest, AnUnplayableLevelSaysWhereAndWhy) {
 
 TEST_F(LevelFaultsTest, ARefusedLevelGivesWayToTheNextPlayableOne) {
     // Five thousand letters on the circle once took the level screen minutes
-    // a frame; such a level, and an unwinnable one after it, are not played.
+    // a frame; such a level, and one with a word too long for the grid after
+    // it, are not played.
     std::string huge = "a";
     for (int i = 1; i < 5000; ++i)
         huge += ",a";
@@ -96,7 +97,7 @@ TEST_F(LevelFaultsTest, ARefusedLevelGivesWayToTheNextPlayableOne) {
         "<level bonus=\"no\"><letters>" +
         huge + "</letters><words>aaa</words>" + ordinary +
         "</level>\n"
-        "<level bonus=\"no\"><letters>t,a,e</letters><words>tee</words>" +
+        "<level bonus=\"no\"><letters>s,t,r,e,n,g,t,h,e</letters><words>strengthe</words>" +
         ordinary +
         "</level>\n"
         "<level bonus=\"no\"><letters>o,n,w</letters><words>now,own</words>" +
@@ -136,18 +137,20 @@ TEST_F(LevelFaultsTest, ARefusedLevelGivesWayToTheNextPlayableOne) {
 
 TEST_F(LevelFaultsTest, WithNoPlayableLevelAfterItTheLevelIsLeftEmpty) {
     const std::string ordinary = "<additional_words></additional_words><solved_words></solved_words>";
-    writeCatalogue("WordSearch",
-                   "<xml><category name=\"F\"><world title=\"W\" maxletters=\"3\">"
-                   "<level bonus=\"no\"><letters>t,a,e</letters><words>ate</words>" +
-                       ordinary + "</level><level bonus=\"no\"><letters>t,a,e</letters><words>tee</words>" +
-                       ordinary + "</level></world></category></xml>");
+    writeCatalogue(
+        "WordSearch",
+        "<xml><category name=\"F\"><world title=\"W\" maxletters=\"3\">"
+        "<level bonus=\"no\"><letters>t,a,e</letters><words>ate</words>" +
+            ordinary +
+            "</level><level bonus=\"no\"><letters>t,a,e,t,a,e,t,a,e,t,a</letters><words>tea</words>" +
+            ordinary + "</level></world></category></xml>");
     LevelsParser* parser = loadScene("Level");
     ASSERT_NE(parser, nullptr);
     prefs.setInt("LastUnlockedLevel", 1);
     wn::log::Capture log;
     LevelLists lists;
     parser->SetLevelParameters(lists);
-    EXPECT_TRUE(log.contains("word \"tee\" cannot be formed from the letters; no playable level follows"))
+    EXPECT_TRUE(log.contains("11 letters; the circle holds at most 10; no playable level follows"))
         << log.all();
     EXPECT_TRUE(lists.targetWords.empty());
     EXPECT_TRUE(lists.offeredLetters.empty());
