@@ -85,4 +85,16 @@ std::string describe(const LevelLists& lists, bool bonus) {
     return faults;
 }
 
+bool fitsTheScreen(const LevelLists& lists, bool bonus) {
+    const std::size_t onCircle = lists.offeredLetters.size() + (bonus ? lists.offeredBonusLetters.size() : 0);
+    if (onCircle > circleCapacity) return false;
+    const std::vector<std::string>& targets = lists.targetWords;
+    const std::size_t rows = targets.size() + (bonus ? lists.solvedWords.size() : 0);
+    if (rows > gridRows) return false;
+    const std::size_t longest = bonus || targets.size() > 3 ? twoColumnLongest : oneColumnLongest;
+    auto tooLong = [longest](const std::string& w) { return w.size() > longest; };
+    if (std::any_of(targets.begin(), targets.end(), tooLong)) return false;
+    return !bonus || std::none_of(lists.solvedWords.begin(), lists.solvedWords.end(), tooLong);
+}
+
 } // namespace LevelFaults

@@ -22,5 +22,8 @@ constexpr std::size_t twoColumnLongest = 7;
 // Every fault of the level, joined by "; ", or empty for a playable level.
 // `bonus` is the level's bonus flag (its extra letters count as offered).
 std::string describe(const LevelLists& lists, bool bonus);
+// Whether the screen can lay the level out at all: the circle, the grid's
+// rows and its row length hold it. A level that does not is never built.
+bool fitsTheScreen(const LevelLists& lists, bool bonus);
 
 } // namespace LevelFaults

@@ -277,13 +277,57 @@ void LevelsParser::SetLevelParameters(LevelLists& lists) {
         wn::log::error(where + line + " has no bonus attribute; played as an ordinary level");
 
     LevelLists::isBonus = bonus;
-    lists.offeredLetters = splitList(letters.text().get());
-    if (bonus) lists.offeredBonusLetters = splitList(additionalLetters.text().get());
-    lists.targetWords = splitList(words.text().get());
-    lists.additionalWords = splitList(additionalWords.text().get());
-    lists.solvedWords = splitList(solvedWords.text().get());
-    if (std::string faults = LevelFaults::describe(lists, bonus); !faults.empty())
+    fillLists(level, bonus, lists);
+    const std::string faults = LevelFaults::describe(lists, bonus);
+    if (faults.empty()) return;
+    if (LevelFaults::fitsTheScreen(lists, bonus)) {
         wn::log::error(where + line + ": " + faults);
+        return;
+    }
+    // The screen lays out whatever it gets, and a level past its limits
+    // (thousands of letters on the circle, say) can hang it: such a level is
+    // not played; the next one that fits is.
+    lists.clear();
+    LevelLists::isBonus = false;
+    wn::log::error(where + line + ": " + faults + "; " + playNextPlayable(lists));
+}
+
+void LevelsParser::fillLists(pugi::xml_node level, bool bonus, LevelLists& lists) {
+    lists.offeredLetters = splitList(level.child("letters").text().get());
+    if (bonus) lists.offeredBonusLetters = splitList(level.child("additional_letters").text().get());
+    lists.targetWords = splitList(level.child("words").text().get());
+    lists.additionalWords = splitList(level.child("additional_words").text().get());
+    lists.solvedWords = splitList(level.child("solved_words").text().get());
+}
+
+std::string LevelsParser::playNextPlayable(LevelLists& lists) {
+    // A refused next level of the player's moves the player's place with it,
+    // in memory only: winning the level played instead then moves the player
+    // on as usual, and the store never skips a level that gets mended.
+    const bool wasNext = selectedPack == lastUnlockedPack && selectedWorld == lastUnlockedWorld &&
+                         selectedLevel == lastUnlockedLevel;
+    for (;;) {
+        const auto before = std::tuple(selectedPack, selectedWorld, selectedLevel);
+        IncrementLastSelectedLevel();
+        if (std::tuple(selectedPack, selectedWorld, selectedLevel) == before)
+            return "no playable level follows; the level is left empty";
+        pugi::xml_node level = levelNode(selectedPack, selectedWorld, selectedLevel);
+        const bool bonus = std::string_view(level.attribute("bonus").value()) == "yes";
+        const bool complete = level.child("letters") && level.child("words") &&
+                              level.child("additional_words") && level.child("solved_words") &&
+                              (!bonus || level.child("additional_letters"));
+        if (!complete) continue;
+        lists.clear();
+        fillLists(level, bonus, lists);
+        if (!LevelFaults::fitsTheScreen(lists, bonus)) continue;
+        LevelLists::isBonus = bonus;
+        if (wasNext) {
+            lastUnlockedPack = selectedPack;
+            lastUnlockedWorld = selectedWorld;
+            lastUnlockedLevel = selectedLevel;
+        }
+        return "refused; " + addressText(selectedPack, selectedWorld, selectedLevel) + " is played instead";
+    }
 }
 
 void LevelsParser::CheckIfLastLevelWasFinished(const LevelLists& lists) {

@@ -91,7 +91,9 @@ class LevelsParser : public wn::Component {
     // At level start: reloads the catalogue of the current mode, fixes the
     // address to play and fills `lists` (and LevelLists::isBonus) from it. A
     // level the catalogue lacks, or one missing a required element, logs an
-    // error naming its address and leaves every list empty.
+    // error naming its address and leaves every list empty. A level that
+    // cannot be laid out (LevelFaults::fitsTheScreen) is refused with one line
+    // and the next level that can is selected and filled instead.
     void SetLevelParameters(LevelLists& lists);
     // After a won level: when it was the player's next level, moves the player
     // on and credits one star per target word in `lists`, all saved at once.
@@ -189,6 +191,11 @@ class LevelsParser : public wn::Component {
     int worldIndex(int pack, int world) const; // into worlds_, or -1
     std::string addressText(int pack, int world, int level) const;
     int lineOf(pugi::xml_node node) const;
+    // The lists of a level that has every required element.
+    static void fillLists(pugi::xml_node level, bool bonus, LevelLists& lists);
+    // After the selected level was refused: selects the next level that can be
+    // laid out and fills `lists` from it; says which one for the log line.
+    std::string playNextPlayable(LevelLists& lists);
 
     static bool startedFromSelection_;
 

@@ -23,7 +23,7 @@ void NextTaskNote::onEnable() {
     if (!progress || progress->finished) return;
     // The room's name as the map shows it.
     std::string name;
-    for (const MapLocation& m : LocationMap::load(context().resources, {}))
+    for (const MapLocation& m : LocationMap::load(context().resources, roomScenes))
         if (m.scene == room) name = m.title;
     if (text) text->setText(line(name));
     price_ = progress->nextPrice;

@@ -6,6 +6,7 @@
 // balance, so it shows as soon as the level's key has been paid.
 #include "engine/scene/Component.h"
 
+#include <span>
 #include <string>
 
 namespace wn {
@@ -14,8 +15,9 @@ class Text;
 
 class NextTaskNote : public wn::Component {
   public:
-    wn::Text* text = nullptr;      // the note's line
-    wn::Ref<wn::SceneObject> note; // shown while the keys suffice
+    wn::Text* text = nullptr;                // the note's line
+    wn::Ref<wn::SceneObject> note;           // shown while the keys suffice
+    std::span<const char* const> roomScenes; // the scenes map.json may name
 
     void onEnable() override;
     void update() override;

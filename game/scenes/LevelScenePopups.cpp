@@ -21,6 +21,7 @@
 #include "game/play/LevelEndTutorials.h"
 #include "game/play/LevelNumberShow.h"
 #include "game/play/NextTaskNote.h"
+#include "game/scenes/LocationScene.h"
 #include "game/scenes/MainSceneIcons.h"
 #include "game/scenes/ScreenBackKey.h"
 #include "game/scenes/ShopItems.h"
@@ -166,6 +167,7 @@ void levelFinishedPopup(SceneObject& popups, GameplayManager& gm, LevelEnd& end)
     NextTaskNote& nextTaskNote = p.addComponent<NextTaskNote>();
     nextTaskNote.text = &nextTaskText;
     nextTaskNote.note = nextTask.ref();
+    nextTaskNote.roomScenes = LocationScene::kNames;
     p.addComponent<LevelEndPopup>().collection = &ca;
     end.levelFinishedPopup = p.ref();
     (void)gm;

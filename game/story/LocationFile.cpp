@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <set>
 
@@ -330,6 +331,17 @@ const std::vector<std::string>& LocationFile::iconNames() {
     return names;
 }
 
+std::optional<int> LocationFile::storyNumber(std::string_view storyName) {
+    // from_chars alone would take a leading '-'; only digits spell a location.
+    if (storyName.empty() ||
+        !std::all_of(storyName.begin(), storyName.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int value = 0;
+    auto [end, ec] = std::from_chars(storyName.data(), storyName.data() + storyName.size(), value);
+    if (ec != std::errc() || end != storyName.data() + storyName.size() || value < 1) return std::nullopt;
+    return value;
+}
+
 namespace {
 
 // The file read into data, before the content rules; a broken structure gives one fault.
@@ -391,10 +403,8 @@ std::vector<std::string> LocationFile::check(const LocationData& d) {
     };
     const std::string stem = d.file.substr(d.file.rfind('/') + 1);
     if (stem != d.location + ".json") at(0, "\"location\" is \"" + d.location + "\" but the file is " + stem);
-    int number = 0;
-    if (s.story_name.empty() || !std::all_of(s.story_name.begin(), s.story_name.end(), ::isdigit) ||
-        (number = std::stoi(s.story_name.substr(0, 6))) < 1)
-        at(0, "story_name \"" + s.story_name + "\" is not a location number");
+    const int number = storyNumber(s.story_name).value_or(0);
+    if (number < 1) at(0, "story_name \"" + s.story_name + "\" is not a location number");
     const size_t n = s.level_system.size();
     if (n < 12 || n > 16) at(0, std::to_string(n) + " story levels; a location has 12 to 16");
     if (s.total_levels != int(n))

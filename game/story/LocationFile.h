@@ -18,6 +18,10 @@ class LocationFile {
 
     // The icons a task button may name; drawn by StoryIcons.
     static const std::vector<std::string>& iconNames();
+    // The location number a story_name spells: plain decimal digits giving 1
+    // up to the largest int; nullopt for anything else. Never throws, so the
+    // story end can convert what the loader accepted.
+    static std::optional<int> storyNumber(std::string_view storyName);
 
     // Parses and checks `text`; `file` names it in fault lines. On a fault the
     // result is empty and `fault` holds the line.

@@ -49,6 +49,20 @@ std::vector<MapLocation> parse(std::string_view json, std::string_view file,
                            "\"Room N\"");
             return standIns(roomScenes);
         }
+        // Enter loads this scene by name: anything but a room scene (a word
+        // level, the menu, a path, a room the game lacks) must not be reachable.
+        if (std::none_of(roomScenes.begin(), roomScenes.end(),
+                         [&](const char* room) { return l.scene == room; })) {
+            if (i >= roomScenes.size()) {
+                wn::log::error(where + ": location " + std::to_string(i + 1) + ": scene \"" + l.scene +
+                               "\" is no room scene; the entry is dropped");
+                continue;
+            }
+            wn::log::error(where + ": location " + std::to_string(i + 1) + ": scene \"" + l.scene +
+                           "\" is no room scene; \"" + roomScenes[i] + "\" stands in as \"Room " +
+                           std::to_string(i + 1) + "\"");
+            l = standIns(roomScenes)[i];
+        }
         out.push_back(std::move(l));
     }
     return out;

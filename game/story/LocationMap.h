@@ -5,7 +5,8 @@
 // cards, the room's own title and headline, the lock texts and popups all
 // take it from here. The map holds five (three opened by stories, two
 // bought); a missing or broken file is logged with its place and each room
-// scene the game registers stands in plainly as "Room N".
+// scene the game registers stands in plainly as "Room N". An entry whose
+// scene is none of the room scenes is logged and that room stands in for it.
 #include <span>
 #include <string>
 #include <string_view>

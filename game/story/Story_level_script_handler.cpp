@@ -1,6 +1,7 @@
 #include "game/story/Story_level_script_handler.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +12,7 @@
 #include "game/core/SharedPreferences.h"
 #include "game/core/Wallet.h"
 #include "game/shell/AudioController.h"
+#include "game/story/LocationFile.h"
 #include "game/story/TextWriteEffect.h"
 #include "game/story/drad_drop_system_activate.h"
 #include "game/story/gameplay_manager.h"
@@ -125,7 +127,13 @@ void Story_level_script_handler::story_and_level_check() {
             if (l.level_completed) {
                 if (l.level == s.total_levels) {
                     // The story ends here; later levels are still walked as before.
-                    prefs.setInt(Keys::story_selection, std::stoi(s.story_name));
+                    // The loader accepts only numbers that fit; a story built some
+                    // other way still ends, it just records no selection.
+                    if (std::optional<int> number = LocationFile::storyNumber(s.story_name))
+                        prefs.setInt(Keys::story_selection, *number);
+                    else
+                        wn::log::error("story \"" + s.story_name + "\" in " + scene +
+                                       " is no location number; story_selection is kept");
                     s.story_end = true;
                     showFinished();
                     prefs.setString(Keys::storyEnd(s.story_name, scene), "end");

@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace wn::contentcheck {
 namespace {
@@ -30,25 +33,50 @@ std::string plural(int n, const char* word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
+// What a path names when it is not a regular file, for the refusal line.
+std::string notRegular(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder";
+    if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
+    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+    return "is not a regular file";
+}
+
 bool readFile(const std::string& path, std::string& out, std::string& error) {
-    // A folder opens as a stream on Linux and reads as empty; it is no catalogue.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "is a folder";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Opened without blocking and judged by what was opened, not by a look
+    // beforehand: a FIFO would otherwise wait for a writer for ever, and a
+    // folder reads as empty. A symlink loop fails the open itself.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = "read error";
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
         return false;
     }
-    out = std::move(buffer).str();
+    if (!S_ISREG(st.st_mode)) {
+        error = notRegular(st.st_mode);
+        ::close(fd);
+        return false;
+    }
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::string("read error: ") + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    out = std::move(bytes);
     return true;
 }
 
@@ -99,6 +127,7 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
     int stories = 0;
     int storyFaults = 0;
     int pricedRooms = 0, houseTasks = 0, houseKeys = 0;
+    int refused = 0; // paths that were not read: missing, folders, FIFOs, loops
     Report report;
     CatalogueChecker checker(words, report);
     for (const std::string& file : files) {
@@ -106,6 +135,7 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
         if (!readFile(file, bytes, error)) {
             err << "contentcheck: cannot read " << file << ": " << error << "\n";
             status = kUsage;
+            ++refused;
             continue;
         }
         if (isStoryFile(file)) {
@@ -144,9 +174,16 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
             << plural(houseKeys, "key") << " in all\n";
     const int faults = report.faultCount() + storyFaults;
     out << "contentcheck: ";
+    if (checked == 0 && stories == 0 && refused > 0) {
+        // "0 catalogues, 0 faults" would read as a clean run.
+        out << "nothing checked, " << plural(refused, "file") << " refused\n";
+        return status;
+    }
     if (checked > 0 || stories == 0) out << plural(checked, "catalogue") << ", ";
     if (stories > 0) out << plural(stories, "story file") << ", ";
-    out << plural(faults, "fault") << ", " << plural(report.warningCount(), "warning") << "\n";
+    out << plural(faults, "fault") << ", " << plural(report.warningCount(), "warning");
+    if (refused > 0) out << ", " << plural(refused, "file") << " refused";
+    out << "\n";
     if (status == kClean && faults > 0) status = kFaults;
     return status;
 }

@@ -1,4 +1,5 @@
 #include "tools/contentcheck/LevelChecker.h"
+#include "game/levels/LevelFaults.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -6,11 +7,14 @@
 namespace wn::contentcheck {
 namespace {
 
-// The grid has room for twelve rows; targets and solved words share them.
-constexpr std::size_t kMaxGridRows = 12;
-// A target of the one-column grid may span 8 tiles, of the two-column grid 7.
-constexpr std::size_t kOneColumnLongest = 8;
-constexpr std::size_t kTwoColumnLongest = 7;
+// The level screen's own limits (game/levels/LevelFaults.h), which the game
+// refuses a level by: the grid has twelve rows, shared by targets and solved
+// words; a one-column grid row spans 8 tiles, a two-column one 7; the circle
+// holds 10 letters.
+constexpr std::size_t kMaxGridRows = LevelFaults::gridRows;
+constexpr std::size_t kOneColumnLongest = LevelFaults::oneColumnLongest;
+constexpr std::size_t kTwoColumnLongest = LevelFaults::twoColumnLongest;
+constexpr std::size_t kCircleCapacity = LevelFaults::circleCapacity;
 constexpr int kTargetTierLimit = 35;
 constexpr int kSolvedTierLimit = 35;
 // The opening stretch of a catalogue sticks to the most common words.
@@ -163,6 +167,10 @@ LevelSummary LevelChecker::check(const LevelData& level) {
     summary.offered = offered_;
     for (int n : offered_)
         summary.offeredCount += n;
+    if (size_t(summary.offeredCount) > kCircleCapacity)
+        fault(level, level.letters.line,
+              std::to_string(summary.offeredCount) + " letters; the circle holds at most " +
+                  std::to_string(kCircleCapacity));
 
     std::vector<std::string> solved = wordItems(level, level.solved, "solved_words");
     if (!level.bonus && !solved.empty()) {

@@ -81,4 +81,79 @@ TEST_F(LevelFaultsTest, AnUnplayableLevelSaysWhereAndWhy) {
     }
 }
 
+TEST_F(LevelFaultsTest, ARefusedLevelGivesWayToTheNextPlayableOne) {
+    // Five thousand letters on the circle once took the level screen minutes
+    // a frame; such a level, and one with a word too long for the grid after
+    // it, are not played.
+    std::string huge = "a";
+    for (int i = 1; i < 5000; ++i)
+        huge += ",a";
+    const std::string ordinary = "<additional_words></additional_words><solved_words></solved_words>";
+    const std::string catalogue =
+        "<xml>\n<category name=\"Faults\">\n<world title=\"All\" maxletters=\"3\">\n"
+        "<level bonus=\"no\"><letters>t,a,e</letters><words>ate,eat,tea</words>" +
+        ordinary +
+        "</level>\n"
+        "<level bonus=\"no\"><letters>" +
+        huge + "</letters><words>aaa</words>" + ordinary +
+        "</level>\n"
+        "<level bonus=\"no\"><letters>s,t,r,e,n,g,t,h,e</letters><words>strengthe</words>" +
+        ordinary +
+        "</level>\n"
+        "<level bonus=\"no\"><letters>o,n,w</letters><words>now,own</words>" +
+        ordinary +
+        "</level>\n"
+        "<level bonus=\"no\"><letters>b,u,s</letters><words>bus,sub</words>" +
+        ordinary +
+        "</level>\n"
+        "</world>\n</category>\n</xml>\n";
+    writeCatalogue("WordSearch", catalogue);
+    LevelsParser* parser = loadScene("Level");
+    ASSERT_NE(parser, nullptr);
+
+    prefs.setInt("LastUnlockedLevel", 1);
+    wn::log::Capture log;
+    LevelLists lists;
+    parser->SetLevelParameters(lists);
+    EXPECT_EQ(log.count("Level catalogue"), 1) << log.all();
+    EXPECT_TRUE(log.contains("level 1 (line 5): 5000 letters; the circle holds at most 10")) << log.all();
+    EXPECT_TRUE(log.contains("level 3 is played instead")) << log.all();
+    EXPECT_EQ(lists.offeredLetters, (std::vector<std::string>{"o", "n", "w"}));
+    EXPECT_EQ(lists.targetWords, (std::vector<std::string>{"now", "own"}));
+    EXPECT_EQ(LevelsParser::selectedLevel, 3);
+    // Nothing is stored for the skip; winning the level played instead moves
+    // the player on past it.
+    EXPECT_EQ(prefs.getInt("LastUnlockedLevel", -1), 1);
+    parser->CheckIfLastLevelWasFinished(lists);
+    EXPECT_EQ(prefs.getInt("LastUnlockedLevel", -1), 4);
+
+    // A replay of the refused level from the selection screen plays the same one.
+    LevelsParser::selectedLevel = 2;
+    LevelsParser::markStartedFromSelection();
+    parser->SetLevelParameters(lists);
+    EXPECT_EQ(lists.targetWords, (std::vector<std::string>{"now", "own"}));
+    EXPECT_EQ(prefs.getInt("LastUnlockedLevel", -1), 4);
+}
+
+TEST_F(LevelFaultsTest, WithNoPlayableLevelAfterItTheLevelIsLeftEmpty) {
+    const std::string ordinary = "<additional_words></additional_words><solved_words></solved_words>";
+    writeCatalogue(
+        "WordSearch",
+        "<xml><category name=\"F\"><world title=\"W\" maxletters=\"3\">"
+        "<level bonus=\"no\"><letters>t,a,e</letters><words>ate</words>" +
+            ordinary +
+            "</level><level bonus=\"no\"><letters>t,a,e,t,a,e,t,a,e,t,a</letters><words>tea</words>" +
+            ordinary + "</level></world></category></xml>");
+    LevelsParser* parser = loadScene("Level");
+    ASSERT_NE(parser, nullptr);
+    prefs.setInt("LastUnlockedLevel", 1);
+    wn::log::Capture log;
+    LevelLists lists;
+    parser->SetLevelParameters(lists);
+    EXPECT_TRUE(log.contains("11 letters; the circle holds at most 10; no playable level follows"))
+        << log.all();
+    EXPECT_TRUE(lists.targetWords.empty());
+    EXPECT_TRUE(lists.offeredLetters.empty());
+}
+
 } // namespace

@@ -70,6 +70,13 @@ TEST(LocationFile, EachFaultIsRefusedWithItsLine) {
          },
          "furniture \"Extra\" is for no level"},
         {"total", [](json& j) { j["total_levels"] = 13; }, "total_levels is 13 but there are 14 levels"},
+        // The story end stores the number as an int: one that does not fit is refused here.
+        {"story number beyond int", [](json& j) { j["story_name"] = "99999999999999999999"; },
+         "story_name \"99999999999999999999\" is not a location number"},
+        {"story number just beyond int", [](json& j) { j["story_name"] = "2147483648"; },
+         "story_name \"2147483648\" is not a location number"},
+        {"story number zero", [](json& j) { j["story_name"] = "0"; },
+         "story_name \"0\" is not a location number"},
         {"two variants", [](json& j) { j["furniture"][1]["variants"].erase(2); },
          "furniture Rug has 2 variants, not 3"},
         // Top-level parts are named by their list alone, not "room.room[0]".

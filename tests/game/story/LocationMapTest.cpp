@@ -53,6 +53,31 @@ TEST(LocationMap, BrokenFilesFallBackToPlainStandInsForTheRoomScenes) {
     }
 }
 
+TEST(LocationMap, AnEntryNamingNoRoomSceneIsReplacedByThatRoomsStandIn) {
+    // Enter opens the entry's scene by name: a word level, a room the game
+    // lacks or a path would otherwise be reachable from the map.
+    for (const char* scene : {"decor9", "Level", "Menu", "../decor3", "story/decor3.json", "Decor3"}) {
+        SCOPED_TRACE(scene);
+        std::string json = R"({"locations": [
+            {"scene": "decor1", "title": "The Lounge", "art": "lounge"},
+            {"scene": "decor2", "title": "The Pool", "art": "pool"},
+            {"scene": "@", "title": "The Bedroom", "art": "bedroom"},
+            {"scene": "decor4", "title": "The Kitchen", "art": "kitchen"},
+            {"scene": "decor5", "title": "The Garden", "art": "garden"}]})";
+        json.replace(json.find('@'), 1, scene);
+        wn::log::Capture cap;
+        std::vector<MapLocation> list = LocationMap::parse(json, "content/map.json", kRooms);
+        EXPECT_TRUE(cap.contains("content/map.json: location 3: scene \"" + std::string(scene) +
+                                 "\" is no room scene"))
+            << cap.all();
+        ASSERT_EQ(list.size(), 5u);
+        EXPECT_EQ(list[2].scene, "decor3");
+        EXPECT_EQ(list[2].title, "Room 3");
+        EXPECT_EQ(list[1].title, "The Pool");
+        EXPECT_EQ(list[3].scene, "decor4");
+    }
+}
+
 TEST(LocationMap, TheFinishedHeadlineUsesTheRoomsNameWithoutItsArticle) {
     EXPECT_EQ(LocationMap::finishedHeadline("The Garden"), "Garden finished!");
     EXPECT_EQ(LocationMap::finishedHeadline("Grandma's Attic"), "Grandma's Attic finished!");

@@ -310,6 +310,32 @@ TEST(CatalogueCheckerLimits, HugeLetterListIsReportedNotEnumerated) {
               lines.end());
 }
 
+TEST(CatalogueCheckerLimits, TheCircleHoldsWhatTheGameLaysOut) {
+    // The game refuses a level by the same limit (LevelFaults), bonus letters included.
+    struct Case {
+        const char* bonus;
+        const char* letters;
+        const char* extraLetters;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no", "a,b,c,d,e,f,g,h,i,j", nullptr, false},
+        {"no", "a,b,c,d,e,f,g,h,i,j,k", nullptr, true},
+        {"yes", "a,b,c,d,e,f,g,h,i", "j,k", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters);
+        std::string xml = "<xml><category name=\"p\"><world title=\"w\" maxletters=\"11\">" +
+                          level(c.bonus, c.letters, c.extraLetters, "abc", "", "") +
+                          "</world></category></xml>";
+        Lines lines = checkLines(gridWords(), "g", xml, false);
+        const bool found = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+                               return l.find("letters; the circle holds at most 10") != std::string::npos;
+                           }) != lines.end();
+        EXPECT_EQ(found, c.refused);
+    }
+}
+
 TEST(CatalogueCheckerLimits, OnlyTheFirstHundredLevelsAreHeldToTheCommonestWords) {
     // 101 one-word levels, each on its own three letters; the last two use a tier-35 word.
     WordLists words;

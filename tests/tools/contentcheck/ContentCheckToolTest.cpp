@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
 namespace wn::contentcheck::test {
 namespace {
 
@@ -82,6 +88,49 @@ TEST_P(ToolTest, ExitStatusAndOutput) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, ToolTest, ::testing::ValuesIn(toolCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Paths that are no regular file: each is refused with its reason and a
+// usage status, the summary says so, and a FIFO with no writer does not wait.
+TEST(ToolPaths, NoRegularFileIsReadAndTheSummarySaysWhatWasRefused) {
+    std::string dirTemplate = (std::filesystem::temp_directory_path() / "wn-contentcheck-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dirTemplate.data()), nullptr);
+    const std::filesystem::path dir = dirTemplate;
+    ASSERT_EQ(::mkfifo((dir / "decor1.json").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "decor2.json");
+    std::filesystem::create_symlink(dir / "loop-b.xml", dir / "loop-a.xml");
+    std::filesystem::create_symlink(dir / "loop-a.xml", dir / "loop-b.xml");
+
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"story FIFO", (dir / "decor1.json").string(), "is a FIFO, not a regular file"},
+        {"catalogue FIFO", (dir / "fifo.xml").string(), "is a FIFO, not a regular file"},
+        {"story folder", (dir / "decor2.json").string(), "is a folder"},
+        {"symlink loop", (dir / "loop-a.xml").string(), "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out, err;
+        EXPECT_EQ(ContentCheckTool::run({"--scowl", fixturePath("scowl"), c.path}, out, err),
+                  ContentCheckTool::kUsage);
+        EXPECT_NE(err.str().find("cannot read " + c.path + ": " + c.reason), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "contentcheck: nothing checked, 1 file refused\n");
+    }
+
+    // Beside a file that is read, the refusals are counted in the summary.
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        ContentCheckTool::run({"--scowl", fixturePath("scowl"), "--blocklist", fixturePath("blocklist.txt"),
+                               cases[1].path, fixturePath("clean.xml"), cases[3].path},
+                              out, err),
+        ContentCheckTool::kUsage);
+    EXPECT_EQ(out.str(), "contentcheck: 1 catalogue, 0 faults, 0 warnings, 2 files refused\n");
+    std::filesystem::remove_all(dir);
+}
 
 } // namespace
 } // namespace wn::contentcheck::test

@@ -91,6 +91,9 @@ std::vector<BrokenCase> brokenCases() {
          "location 7: \"location\" is \"decor8\" but the file is decor7.json"},
         {"StoryNameNotANumber", [](json& d) { d["story_name"] = "seven"; },
          "location seven: story_name \"seven\" is not a location number"},
+        // The game stores the number as an int when the story ends.
+        {"StoryNameBeyondInt", [](json& d) { d["story_name"] = "99999999999999999999"; },
+         "story_name \"99999999999999999999\" is not a location number"},
         {"TooFewLevels",
          [](json& d) {
              d["level_system"].erase(11);
@@ -267,8 +270,7 @@ TEST(StoryFileTool, PrintsEachRoomsKeysAndTheHousesTotal) {
     EXPECT_EQ(ContentCheckTool::run({fixturePath("story/decor7.json"), attic, broken}, out, err),
               ContentCheckTool::kFaults);
     const std::string o = out.str();
-    EXPECT_NE(o.find(fixturePath("story/decor7.json") + ": decor7: 12 tasks, 31 keys\n"),
-              std::string::npos)
+    EXPECT_NE(o.find(fixturePath("story/decor7.json") + ": decor7: 12 tasks, 31 keys\n"), std::string::npos)
         << o;
     EXPECT_NE(o.find(attic + ": decor8: 12 tasks, 34 keys\n"), std::string::npos) << o;
     EXPECT_EQ(o.find(broken + ": decor9"), std::string::npos) << o;
