@@ -213,24 +213,23 @@ Routine LevelEnd::openWhenFree(Ref<SceneObject> popup) {
 }
 
 void LevelEnd::ReplayLevelsPressed() {
-    GameplayManager* g = gm();
-    setActive(g ? g->clicksBlocker : Ref<SceneObject>(), true);
-    showLeavingCover(g);
-    GameplayManager::gameFinished = false;
-    RunFlags::playLoadingDepartAtTheBegining = true;
-    startRoutine(leave(selectionScene, leaveDelay, false), "leave");
+    leaveFinishedCatalogue(selectionScene);
 }
 
 void LevelEnd::StoryRoomsPressed() {
+    // The selection screen is not a room: from there the rooms are reached through the menu.
+    std::string home = homeScene();
+    if (home == selectionScene) home = menuScene;
+    leaveFinishedCatalogue(home);
+}
+
+void LevelEnd::leaveFinishedCatalogue(const std::string& scene) {
     GameplayManager* g = gm();
     setActive(g ? g->clicksBlocker : Ref<SceneObject>(), true);
     showLeavingCover(g);
     GameplayManager::gameFinished = false;
     RunFlags::playLoadingDepartAtTheBegining = true;
-    // The selection screen is not a room: from there the rooms are reached through the menu.
-    std::string home = homeScene();
-    if (home == selectionScene) home = menuScene;
-    startRoutine(leave(home, leaveDelay, false), "leave");
+    startRoutine(leave(scene, leaveDelay, false), "leave");
 }
 
 void LevelEnd::LaterClicked() {

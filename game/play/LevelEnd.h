@@ -72,6 +72,8 @@ class LevelEnd : public wn::Component {
     wn::Routine levelWon();
     void showAllLevelsWon();
     wn::Routine openWhenFree(wn::Ref<wn::SceneObject> popup);
+    // The all-levels-won popup's two ways out: covered, then off to `scene`.
+    void leaveFinishedCatalogue(const std::string& scene);
     // Routines 2 and 3: leave for `scene` after `delay` under the loading cover.
     wn::Routine leave(std::string scene, double delay, bool closePopupFirst);
     wn::Routine goHome();

@@ -149,18 +149,18 @@ wn::Routine CollectionAnimation::Animation() {
 }
 
 void CollectionAnimation::countCoins(std::int32_t n) {
-    if (n <= 0) return;
-    GainedCoins -= n;
-    show(TextCoinsGained, GainedCoins);
-    hold().release(WalletCounter::Coins, n);
-    showCurrent();
+    count(WalletCounter::Coins, GainedCoins, TextCoinsGained, n);
 }
 
 void CollectionAnimation::countKeys(std::int32_t n) {
+    count(WalletCounter::Keys, GainedKeys, TextKeyGained, n);
+}
+
+void CollectionAnimation::count(WalletCounter counter, std::int32_t& gained, wn::Text* gainedText, std::int32_t n) {
     if (n <= 0) return;
-    GainedKeys -= n;
-    show(TextKeyGained, GainedKeys);
-    hold().release(WalletCounter::Keys, n);
+    gained -= n;
+    show(gainedText, gained);
+    hold().release(counter, n);
     showCurrent();
 }
 

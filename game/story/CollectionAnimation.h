@@ -15,6 +15,7 @@
 #include "engine/math/Math.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
+#include "game/core/Wallet.h"
 
 #include <array>
 #include <cstdint>
@@ -95,6 +96,8 @@ class CollectionAnimation : public wn::Component {
     // Counts n coins (or keys) of the reward in: the hold lets them show.
     void countCoins(std::int32_t n);
     void countKeys(std::int32_t n);
+    // `n` more of `counter` counted: off the gained number, onto every wallet on screen.
+    void count(WalletCounter counter, std::int32_t& gained, wn::Text* gainedText, std::int32_t n);
     // The counters show the wallet minus what is still held back.
     void showCurrent();
     BalanceHold& hold();
