@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -55,9 +56,18 @@ std::optional<PixelImage> PictureCache::load(const std::string& recipe) const {
     return img;
 }
 
+bool PictureCache::giveUp(const std::string& why) const {
+    if (!unwritable_.exchange(true))
+        log::warning("Picture cache: cannot write to " + folder_.string() + " (" + why +
+                     "); pictures are painted in memory instead");
+    return false;
+}
+
 bool PictureCache::store(const std::string& recipe, const PixelImage& image) const {
+    if (unwritable_) return false;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
+    if (ec) return giveUp(ec.message());
     const std::filesystem::path file = fileFor(recipe);
     std::filesystem::path tmp = file;
     tmp += ".tmp";
@@ -72,17 +82,17 @@ bool PictureCache::store(const std::string& recipe, const PixelImage& image) con
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
         out.write(reinterpret_cast<const char*>(image.rgba.data()), std::streamsize(image.rgba.size()));
         if (!out) {
-            log::warning("Picture cache: could not write " + tmp.string());
+            const std::string why = std::strerror(errno);
             out.close();
             std::filesystem::remove(tmp, ec);
-            return false;
+            return giveUp(tmp.filename().string() + ": " + why);
         }
     }
     std::filesystem::rename(tmp, file, ec);
     if (ec) {
-        log::warning("Picture cache: could not keep " + file.string() + ": " + ec.message());
+        const std::string why = file.filename().string() + ": " + ec.message();
         std::filesystem::remove(tmp, ec);
-        return false;
+        return giveUp(why);
     }
     return true;
 }

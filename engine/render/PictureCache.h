@@ -4,9 +4,11 @@
 // filed under a hash of its recipe: a text naming everything that decides its
 // pixels (what it is, its size, its drawing's revision). A file that is short,
 // damaged or of another recipe is ignored and made again; files are written
-// to a temporary name and renamed into place.
+// to a temporary name and renamed into place. A folder that cannot be
+// written is said once; the run then paints in memory and stops trying.
 #include "engine/render/PixelImage.h"
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,13 +20,18 @@ class PictureCache {
     explicit PictureCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     std::optional<PixelImage> load(const std::string& recipe) const;
-    // False (with a log line) when the file could not be written; the picture is still good.
+    // False when the file could not be written; the picture is still good. The
+    // first failure logs one line, later stores give up without touching the disk.
     bool store(const std::string& recipe, const PixelImage& image) const;
     std::filesystem::path fileFor(const std::string& recipe) const;
     const std::filesystem::path& folder() const { return folder_; }
 
   private:
+    bool giveUp(const std::string& why) const;
+
     std::filesystem::path folder_;
+    // Pictures may be painted off the main thread, so the one-time notice is atomic.
+    mutable std::atomic<bool> unwritable_{false};
 };
 
 } // namespace wn

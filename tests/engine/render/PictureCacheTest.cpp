@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/Log.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -78,6 +80,34 @@ TEST(PictureCache, DamagedShortOrForeignFilesArePaintedAgain) {
     ASSERT_TRUE(cache.store("tile 8 r1", img));
     EXPECT_TRUE(cache.load("tile 8 r1"));
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST(PictureCache, AnUnwritableFolderIsSaidOnceAndPicturesStillCome) {
+    TempFolder dir;
+    // A file where the folder should be: no permission bits to lean on, so it
+    // holds for root as well.
+    const auto blocked = dir.path / "pictures";
+    std::ofstream(blocked) << "not a folder";
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    {
+        auto r = Renderer::createSoftware(32, 32);
+        ASSERT_TRUE(r);
+        TextureCache textures(*r);
+        textures.setDiskCache(blocked);
+        log::setEchoToStderr(false);
+        log::Capture cap;
+        for (int size : {4, 8, 12, 16}) {
+            auto t = textures.generate("icon" + std::to_string(size), "icon " + std::to_string(size) + " r1",
+                                       [size] { return checker(size); });
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->width(), size);
+        }
+        log::setEchoToStderr(true);
+        EXPECT_EQ(cap.count("\n"), 1) << cap.all();
+        EXPECT_TRUE(cap.contains(blocked.string())) << cap.all();
+        EXPECT_TRUE(cap.contains("pictures are painted in memory instead")) << cap.all();
+    }
+    SDL_Quit();
 }
 
 } // namespace
