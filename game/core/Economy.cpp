@@ -65,6 +65,14 @@ template <size_t N> bool amounts(const nlohmann::json& v, std::array<std::int32_
     return ok;
 }
 
+// A value as it stands in the file, cut short when long.
+std::string shown(const nlohmann::json& v) {
+    std::string text = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    constexpr std::size_t longest = 40;
+    if (text.size() > longest) text = text.substr(0, longest) + "...";
+    return text;
+}
+
 const char* countWord(size_t n) {
     return n == 3 ? "three" : n == 5 ? "five" : "several";
 }
@@ -76,39 +84,48 @@ Economy installed;
 
 Economy Economy::parse(std::string_view json, std::string_view file) {
     Economy e;
+    const Economy builtIn;
     const std::string where(file);
     nlohmann::json j = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) {
         wn::log::error(where + ": not a JSON object; the economy keeps its built-in values");
         return e;
     }
+    // Missing entries are gathered into one line: an empty or old file would
+    // otherwise bury the log in one line per number. A wrong entry is a
+    // different fault each time and gets its own line.
+    std::string missing;
+    int missingCount = 0;
     for (const Binding& b : bindings()) {
         const nlohmann::json::json_pointer ptr(b.pointer);
         if (!j.contains(ptr)) {
-            wn::log::warning(where + ": " + b.pointer + " is missing; using the built-in value");
+            missing += (missingCount++ ? ", " : "") + std::string(b.pointer);
             continue;
         }
         const nlohmann::json& v = j.at(ptr);
-        if (auto* one = std::get_if<std::int32_t Economy::*>(&b.field)) {
-            std::int32_t n = 0;
-            if (amount(v, n))
-                e.*(*one) = n;
-            else
-                wn::log::warning(where + ": " + b.pointer +
-                                 " must be a whole number >= 0; using the built-in value");
-        } else {
-            std::visit(
-                [&](auto member) {
-                    if constexpr (!std::is_same_v<decltype(member), std::int32_t Economy::*>) {
-                        auto& list = e.*member;
-                        if (!amounts(v, list))
-                            wn::log::warning(where + ": " + b.pointer + " must be " + countWord(list.size()) +
-                                             " whole numbers >= 0; using the built-in values");
-                    }
-                },
-                b.field);
-        }
+        std::visit(
+            [&](auto member) {
+                auto& target = e.*member;
+                const auto& fallback = builtIn.*member;
+                std::string rule;
+                bool ok;
+                if constexpr (std::is_same_v<decltype(member), std::int32_t Economy::*>) {
+                    ok = amount(v, target);
+                    rule = "a whole number >= 0";
+                } else {
+                    ok = amounts(v, target);
+                    rule = std::string(countWord(target.size())) + " whole numbers >= 0";
+                }
+                if (!ok)
+                    wn::log::warning(where + ": " + b.pointer + " must be " + rule + ", not " + shown(v) +
+                                     "; using the built-in " + shown(nlohmann::json(fallback)));
+            },
+            b.field);
     }
+    if (missingCount)
+        wn::log::warning(where + ": " + std::to_string(missingCount) + " of " +
+                         std::to_string(bindings().size()) + " entries missing (" + missing +
+                         "); using the built-in values for them");
     return e;
 }
 

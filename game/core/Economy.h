@@ -5,8 +5,9 @@
 // the shop's rewarded-video payout, read from content/economy.json once at start.
 //
 // The built-in values below are the shipped ones, so a missing or broken file
-// (or a missing or wrong entry, each logged with the file and the entry) still
-// gives a playable game. To add a number: a member here with its default and
+// (or a missing or wrong entry; the missing ones are logged together in one
+// line with the file, a wrong one in its own line with its value) still gives
+// a playable game. To add a number: a member here with its default and
 // one line in the table of Economy.cpp naming its place in the file.
 #include <array>
 #include <cstdint>

@@ -58,7 +58,8 @@ TEST(EconomyTest, BrokenEntriesKeepTheirBuiltInValueAndSaySo) {
         const char* logged;
     };
     const Case cases[] = {
-        {R"({"levelReward": {"coins": -5}})", "test.json: /levelReward/coins must be a whole number >= 0"},
+        {R"({"levelReward": {"coins": -5}})",
+         "test.json: /levelReward/coins must be a whole number >= 0, not -5; using the built-in 15"},
         {R"({"levelReward": {"coins": 2.5}})", "test.json: /levelReward/coins must be a whole number >= 0"},
         {R"({"levelReward": {"coins": "15"}})", "test.json: /levelReward/coins must be a whole number >= 0"},
         {R"({"levelReward": {"coins": 99999999999}})",
@@ -69,12 +70,13 @@ TEST(EconomyTest, BrokenEntriesKeepTheirBuiltInValueAndSaySo) {
         {R"({"home": {"dailyRewards": [20, 40, 60, 80]}})",
          "test.json: /home/dailyRewards must be five whole numbers"},
         {R"({"home": {"dailyRewards": [20, 40, "60", 80, 100]}})",
-         "test.json: /home/dailyRewards must be five whole numbers"},
+         "test.json: /home/dailyRewards must be five whole numbers >= 0, not [20,40,\"60\",80,100]; "
+         "using the built-in [20,40,60,80,100]"},
         {R"({"home": {"locationPrice": -1}})", "test.json: /home/locationPrice must be a whole number >= 0"},
         {R"({"shop": {"coinVideoReward": 5.5}})",
          "test.json: /shop/coinVideoReward must be a whole number >= 0"},
-        {R"({})", "test.json: /levelReward/coins is missing"},
-        {R"({})", "test.json: /home/dailyRewards is missing"},
+        {R"({})", "test.json: 18 of 18 entries missing (/levelReward/coins, /levelReward/keys"},
+        {R"({})", "/shop/keyPrice); using the built-in values for them"},
         {R"([1, 2])", "test.json: not a JSON object"},
         {R"({"levelReward": )", "test.json: not a JSON object"},
     };
@@ -92,6 +94,27 @@ TEST(EconomyTest, BrokenEntriesKeepTheirBuiltInValueAndSaySo) {
     wn::log::Capture cap;
     Economy::load("/nonexistent/economy.json");
     EXPECT_TRUE(cap.contains("/nonexistent/economy.json: cannot be read"));
+}
+
+// One line per fault: an empty file is one fault (what is missing), each
+// wrong entry is another, and the line count stays that small.
+TEST(EconomyTest, EachFaultIsOneLine) {
+    struct Case {
+        const char* json;
+        int lines;
+    };
+    const Case cases[] = {
+        {R"({})", 1},
+        {R"({"levelReward": {"coins": "15"}})", 2},
+        {R"({"levelReward": {"coins": "15", "keys": -1}, "aids": {"hintPrices": 3}})", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        wn::log::Capture cap;
+        Economy::parse(c.json, "test.json");
+        EXPECT_EQ(cap.count("\n"), c.lines) << cap.all();
+        EXPECT_EQ(cap.count("test.json: "), c.lines) << cap.all();
+    }
 }
 
 } // namespace
