@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -25,7 +26,17 @@ namespace {
 constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs("
                                 "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID";
 
+constexpr const char* kDiskFull = "the disk is full (SQLITE_FULL)";
+
+// A full disk reads SQLITE_FULL when the file cannot grow, but a bare "disk
+// I/O error" when the WAL index beside it cannot: the system's errno tells.
+bool diskFull(sqlite3* db, int rc) {
+    const int code = (db ? sqlite3_extended_errcode(db) : rc) & 0xFF;
+    return code == SQLITE_FULL || (code == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC);
+}
+
 std::string errorOf(sqlite3* db, int rc) {
+    if (diskFull(db, rc)) return kDiskFull;
     if (db) return sqlite3_errmsg(db);
     return sqlite3_errstr(rc);
 }
@@ -492,8 +503,12 @@ void SqlitePreferenceStore::commitFailed(const std::string& why) {
 void SqlitePreferenceStore::reportUnwritable(const std::string& why) {
     if (warnedUnwritable_) return;
     warnedUnwritable_ = true;
-    log::warning("Preferences: cannot write " + path_ + " (" + why +
-                 "); keeping the values in memory and trying again");
+    if (why == kDiskFull)
+        log::warning("Preferences: cannot write " + path_ + ": " + why +
+                     "; the unsaved progress is kept in memory and will be retried");
+    else
+        log::warning("Preferences: cannot write " + path_ + " (" + why +
+                     "); keeping the values in memory and trying again");
 }
 
 void SqlitePreferenceStore::closeDb() {

@@ -11,7 +11,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,6 +25,7 @@ using wn::SqlitePreferenceStore;
 namespace {
 
 constexpr int kCannotDropRights = 77;
+constexpr int kCannotMount = 78;
 
 // Children report the first check that failed by its line.
 #define CHILD_CHECK(cond)                                                                                    \
@@ -215,5 +220,65 @@ TEST(DiskFull, FramesWrittenWhileFullLandOnceThereIsRoomAgain) {
         lost += store.getString("f" + std::to_string(f)) != filler;
     EXPECT_EQ(lost, 0) << "of " << kFullFrames << " frames written while the disk was full";
 }
+
+// A real full disk: the child mounts a small tmpfs of its own over the data
+// folder and fills it. The store may have been opened before the disk filled
+// (its file grows) or only after (SQLite then cannot even make its WAL index
+// and says "disk I/O error"); either way the player's log must say the disk
+// is full and what becomes of the progress.
+class RealFullDisk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RealFullDisk, IsNamedAsSuch) {
+    wn::log::setEchoToStderr(false);
+    const bool openedBeforeFull = GetParam();
+    TempDir dir;
+    int status = runInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=256k") != 0)
+            return kCannotMount;
+        const std::string filler = dir.file("filler");
+        auto fillTheDisk = [&] {
+            int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) return false;
+            const std::string chunk(4096, 'f');
+            while (::write(fd, chunk.data(), chunk.size()) > 0) {
+            }
+            ::close(fd);
+            return true;
+        };
+        wn::log::Capture log;
+        std::optional<SqlitePreferenceStore> store;
+        if (openedBeforeFull) {
+            store.emplace(dir.path());
+            store->setString("small", "kept");
+            CHILD_CHECK(store->save());
+        }
+        CHILD_CHECK(fillTheDisk());
+        if (!openedBeforeFull) store.emplace(dir.path());
+        const std::string big(64 * 1024, 'x');
+        store->setString("big", big);
+        store->flushFrame();
+        CHILD_CHECK(!store->save());
+        CHILD_CHECK(!store->writingToDisk());
+        const std::string said = "Preferences: cannot write " + store->path() +
+                                 ": the disk is full (SQLITE_FULL); the unsaved progress is kept in memory "
+                                 "and will be retried";
+        if (log.count(said) != 1 || log.count("Preferences:") != 1) {
+            std::fprintf(stderr, "log:\n%s", log.all().c_str());
+            return 50;
+        }
+        CHILD_CHECK(store->getString("big") == big);
+        ::unlink(filler.c_str());
+        CHILD_CHECK(store->save());
+        CHILD_CHECK(log.contains("is being written again"));
+        return 0;
+    });
+    if (status == kCannotMount) GTEST_SKIP() << "cannot mount a tmpfs here";
+    EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Opened, RealFullDisk, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "BeforeTheDiskFilled" : "OnAFullDisk"; });
 
 } // namespace
