@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 const SoundsInfo* SoundsData::find(SoundsNames::Sound name) const {
@@ -32,6 +33,9 @@ SoundsData SoundsData::parse(const std::string& text, const std::string& soundsD
         return data;
     }
     int index = 0;
+    // Lookups take the first entry of a name, so a later one could never
+    // play: said once with both entries, and not loaded.
+    std::map<SoundsNames::Sound, int> firstEntry;
     for (const auto& e : doc["AllSounds"]) {
         ++index;
         const std::string entry = file + ": entry " + std::to_string(index);
@@ -43,6 +47,12 @@ SoundsData SoundsData::parse(const std::string& text, const std::string& soundsD
         auto name = SoundsNames::fromName(sName);
         if (!name) {
             wn::log::error(entry + " names an unknown sound " + sName);
+            continue;
+        }
+        if (auto [first, isNew] = firstEntry.emplace(*name, index); !isNew) {
+            wn::log::warning(entry + " (" + sName + ") repeats the name of entry " +
+                             std::to_string(first->second) + "; entry " + std::to_string(first->second) +
+                             " is kept and this one ignored");
             continue;
         }
         // A field of the wrong type is a content fault: said with the entry,
@@ -63,8 +73,17 @@ SoundsData SoundsData::parse(const std::string& text, const std::string& soundsD
                 "loop", [](const nlohmann::json& j) { return j.is_boolean(); }, "true or false"))
             info.loop = v->get<bool>();
         if (auto* v = field(
-                "voulme", [](const nlohmann::json& j) { return j.is_number(); }, "a number"))
-            info.voulme = float(std::clamp(v->get<double>(), 0.0, 1.0));
+                "voulme", [](const nlohmann::json& j) { return j.is_number(); }, "a number")) {
+            // JSON holds no infinity or NaN (the parser refuses numbers past a double's range).
+            const double wanted = v->get<double>();
+            if (wanted < 0.0 || wanted > 1.0) {
+                info.voulme = wanted < 0.0 ? 0.0f : 1.0f;
+                wn::log::warning(entry + " (" + sName + "): \"voulme\" " + v->dump() +
+                                 " is outside 0 to 1; using " + (wanted < 0.0 ? "0" : "1"));
+            } else {
+                info.voulme = float(wanted);
+            }
+        }
         std::string clip;
         if (auto* v = field(
                 "clip", [](const nlohmann::json& j) { return j.is_string(); }, "a file name"))

@@ -43,6 +43,18 @@ TEST(SoundTable, FaultsNameTheTableAndTheEntry) {
          2,
          {"sfx.json: entry 2 (shuffle): \"clip\" is not a file name"}},
         {"entry not an object", R"({"AllSounds":[3]})", 0, {"sfx.json: entry 1 has no sName"}},
+        {"name given twice",
+         R"({"AllSounds":[{"sName":"hint"},{"sName":"shuffle"},{"sName":"hint","voulme":0.2}]})",
+         2,
+         {"sfx.json: entry 3 (hint) repeats the name of entry 1; entry 1 is kept and this one ignored"}},
+        {"volume below 0",
+         R"({"AllSounds":[{"sName":"hint","voulme":-5}]})",
+         1,
+         {"sfx.json: entry 1 (hint): \"voulme\" -5 is outside 0 to 1; using 0"}},
+        {"volume far above 1",
+         R"({"AllSounds":[{"sName":"hint","voulme":1e308}]})",
+         1,
+         {"sfx.json: entry 1 (hint): \"voulme\" 1e+308 is outside 0 to 1; using 1"}},
         {"number past a double's range",
          R"({"AllSounds":[{"sName":"hint","voulme":1e400}]})",
          0,
@@ -71,6 +83,11 @@ TEST(SoundTable, OutOfRangeVolumesAreClamped) {
     ASSERT_EQ(data.AllSounds.size(), 2u);
     EXPECT_EQ(data.AllSounds[0].voulme, 1.0f);
     EXPECT_EQ(data.AllSounds[1].voulme, 0.0f);
+    const SoundsData twice =
+        SoundsData::parse(R"({"AllSounds":[{"sName":"hint","voulme":0.3},{"sName":"hint","voulme":0.9}]})",
+                          "", nullptr, "sfx.json");
+    ASSERT_NE(twice.find(SoundsNames::Sound::hint), nullptr);
+    EXPECT_EQ(twice.find(SoundsNames::Sound::hint)->voulme, 0.3f) << "the first entry of a name plays";
 }
 
 } // namespace
