@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/net/HttpWorker.h"
+#include "engine/net/UnreachableHosts.h"
 
 #include <utility>
 
@@ -55,7 +56,11 @@ void HttpClient::poll() {
         Pending p = std::move(it->second);
         pending_.erase(it);
         if (p.request->isDone()) continue; // cancelled meanwhile
-        p.request->finish(r.status, std::move(r.body), std::move(r.error), r.transportFailed);
+        if (r.unreachable)
+            UnreachableHosts::failedToReach(p.request->url(), r.error);
+        else if (!r.transportFailed)
+            UnreachableHosts::answered(p.request->url());
+        p.request->finish(r.status, std::move(r.body), std::move(r.error), r.transportFailed, r.unreachable);
         ++delivered_;
         if (p.onDone) p.onDone(*p.request);
     }

@@ -13,8 +13,10 @@ void HttpRequest::cancel() {
     if (auto worker = worker_.lock()) worker->wake();
 }
 
-void HttpRequest::finish(long status, std::string body, std::string error, bool transportFailed) {
+void HttpRequest::finish(long status, std::string body, std::string error, bool transportFailed,
+                         bool unreachable) {
     done_ = true;
+    unreachable_ = unreachable;
     status_ = status;
     body_ = std::move(body);
     transportFailed_ = transportFailed;

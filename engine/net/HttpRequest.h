@@ -32,6 +32,10 @@ class HttpRequest {
     // "HTTP 404", or libcurl's own words. Empty while pending and when ok.
     const std::string& error() const { return error_; }
 
+    // Failed without reaching the host at all. The client has logged that once
+    // for the host (see UnreachableHosts); callers add no line of their own.
+    bool unreachable() const { return unreachable_; }
+
     // The body as received (also for error statuses, so a server's message can be logged).
     const std::string& text() const { return body_; }
     std::span<const std::uint8_t> bytes() const {
@@ -47,12 +51,13 @@ class HttpRequest {
     friend class HttpClient;
 
     // Called by HttpClient::poll().
-    void finish(long status, std::string body, std::string error, bool transportFailed);
+    void finish(long status, std::string body, std::string error, bool transportFailed, bool unreachable);
 
     std::string url_;
     HttpOptions options_;
     bool done_ = false;
     bool transportFailed_ = false;
+    bool unreachable_ = false;
     long status_ = 0;
     std::string body_;
     std::string error_;

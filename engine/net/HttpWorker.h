@@ -30,6 +30,8 @@ struct HttpResult {
     std::string body;
     std::string error;
     bool transportFailed = false;
+    // The host was never reached (no name lookup, refused, no route, no connection in time).
+    bool unreachable = false;
 };
 
 class HttpWorker {

@@ -163,6 +163,7 @@ struct HttpWorker::Transfer {
         default:
             // The browser tells a page no more than that (on purpose, for CORS).
             r.error = "the browser refused the request (offline, or the server does not allow this site)";
+            r.unreachable = true;
             break;
         }
         r.transportFailed = !r.error.empty();
