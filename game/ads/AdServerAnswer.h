@@ -30,6 +30,9 @@ struct AdServerAnswer {
     bool fill = false;
     AdCreative creative;
     std::string reason; // why there is no fill
+    // The reason is in the log already, once for many answers (no server set,
+    // or one that cannot be reached): no line of its own for this answer.
+    bool saidAlready = false;
 };
 
 class AdServerAnswerParser {

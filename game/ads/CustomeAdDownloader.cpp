@@ -24,9 +24,14 @@ void CustomeAdDownloader::awake() {
     if (context().scenes) context().scenes->dontDestroyOnLoad(object());
     if (context().resources) {
         GameSettings s = GameSettings::load(*context().resources);
-        if (defaultAdsOrbLink.empty()) defaultAdsOrbLink = s.getString(indexUrlKey);
-        if (defaultPictureUrl.empty()) defaultPictureUrl = s.getString(defaultPictureUrlKey);
-        if (defaultLinkUrl.empty()) defaultLinkUrl = s.getString(defaultLinkUrlKey);
+        if (defaultAdsOrbLink.empty())
+            defaultAdsOrbLink = s.getAddress(indexUrlKey, "house ads come from the cached list only");
+        if (defaultPictureUrl.empty())
+            defaultPictureUrl =
+                s.getAddress(defaultPictureUrlKey, "a house ad without its own picture address shows none");
+        if (defaultLinkUrl.empty())
+            defaultLinkUrl = s.getAddress(defaultLinkUrlKey,
+                                          "a house ad without its own link closes when its link is tapped");
     }
     adOrbNumber = "26";
     const std::string address = adsOrbLink.empty() ? defaultAdsOrbLink : adsOrbLink;
@@ -98,14 +103,23 @@ std::shared_ptr<wn::HttpRequest> fetch(wn::EngineContext& ctx, const std::string
 std::string why(const std::shared_ptr<wn::HttpRequest>& r) {
     return r ? r->error() : "no HTTP client";
 }
+// An unreachable host is said once by the HTTP client for the whole run.
+bool worthALine(const std::shared_ptr<wn::HttpRequest>& r) {
+    return !r || !r->unreachable();
+}
 } // namespace
 
 wn::Routine CustomeAdDownloader::GetAdsOrbList(std::string address) {
     co_await wn::waitRealSeconds(indexDelaySeconds);
+    // No address: the settings reader has said why; the cached list is all there is.
+    if (address.empty()) {
+        LoadSavedData();
+        co_return;
+    }
     auto req = fetch(context(), address, 5, 1 << 20);
     co_await wn::waitFor(req);
     if (!req || !req->ok()) {
-        wn::log::info("Failed to download with error:- " + why(req));
+        if (worthALine(req)) wn::log::info("Failed to download with error:- " + why(req));
         LoadSavedData();
         co_return;
     }
@@ -128,7 +142,7 @@ wn::Routine CustomeAdDownloader::GetInfoPlistData() {
     auto req = fetch(context(), listAddress, 10, 1 << 20);
     co_await wn::waitFor(req);
     if (!req || !req->ok()) {
-        wn::log::info("Failed to download with error:- " + why(req));
+        if (worthALine(req)) wn::log::info("Failed to download with error:- " + why(req));
         co_return;
     }
     if (!adsInfoList.Load(req->text())) {
@@ -242,8 +256,9 @@ wn::Routine CustomeAdDownloader::DownloadAdImage(int index, std::string fileName
     if (req && req->ok())
         pic = CustomAdDataHandler::TextureToSprite(req->bytes(), context().textures, fileName);
     if (!pic) {
-        wn::log::info("Failed to download with error:- " +
-                      (req && req->ok() ? std::string("not a usable picture") : why(req)));
+        if (worthALine(req))
+            wn::log::info("Failed to download with error:- " +
+                          (req && req->ok() ? std::string("not a usable picture") : why(req)));
         LoadSavedImage(fileName);
         co_return;
     }

@@ -30,8 +30,14 @@ void PluginsIdSetter::readSettings(const GameSettings& s) {
     fill(testRewardedID, unitTestRewardedIDKey);
     fill(testBannerID, unitTestBannerIDKey);
     fill(testDeviceID, unitTestDeviceIDKey);
-    fill(packageURL, packageURLKey);
-    fill(adServerUrl, adServerUrlKey);
+    if (packageURL.empty()) packageURL = s.getAddress(packageURLKey, "the store page link stays off");
+    if (adServerUrl.empty()) {
+        // Said here once; the sandbox networks then answer every request quietly with no fill.
+        if (!s.has(adServerUrlKey))
+            wn::log::info(std::string("PluginsIdSetter: no \"") + std::string(adServerUrlKey) +
+                          "\" setting; the sandbox ad networks show no ads");
+        adServerUrl = s.getAddress(adServerUrlKey, "the sandbox ad networks have no server and show no ads");
+    }
 }
 
 void PluginsIdSetter::awake() {

@@ -71,7 +71,7 @@ struct SandboxPlacementNetwork::State {
     void load(const std::string& placement) {
         const AdFormat format = formatOf(placement);
         if (server.empty()) {
-            answered(placement, AdServerAnswer{false, {}, "no ad server set"});
+            answered(placement, AdServerAnswer{false, {}, "no ad server set", true});
             return;
         }
         wn::HttpOptions o;
@@ -82,7 +82,7 @@ struct SandboxPlacementNetwork::State {
         thread.fetch(sandboxAdUrl(server, format, "placement", placement), o,
                      [this, placement, format](const wn::HttpRequest& r) {
                          if (!r.ok())
-                             answered(placement, AdServerAnswer{false, {}, r.error()});
+                             answered(placement, AdServerAnswer{false, {}, r.error(), r.unreachable()});
                          else
                              answered(placement, AdServerAnswerParser::parse(r.text(), format));
                      });
@@ -100,7 +100,8 @@ struct SandboxPlacementNetwork::State {
         if (a.fill) {
             emit([&](PlacementAdListener& l) { l.OnPlacementAdReady(placement); });
         } else {
-            wn::log::info("SandboxPlacementNetwork: no fill for " + placement + ": " + a.reason);
+            if (!a.saidAlready)
+                wn::log::info("SandboxPlacementNetwork: no fill for " + placement + ": " + a.reason);
             emit([&](PlacementAdListener& l) {
                 l.OnPlacementAdError("no fill for " + placement + ": " + a.reason);
             });

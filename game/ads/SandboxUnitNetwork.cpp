@@ -21,7 +21,7 @@ struct SandboxUnitNetwork::State {
     void fetch(AdFormat format, const std::string& unitId, std::function<void(AdServerAnswer)> done) {
         if (server.empty()) {
             ++answers;
-            done(AdServerAnswer{false, {}, "no ad server set"});
+            done(AdServerAnswer{false, {}, "no ad server set", true});
             return;
         }
         wn::HttpOptions o;
@@ -33,8 +33,8 @@ struct SandboxUnitNetwork::State {
                      [this, format, done = std::move(done)](const wn::HttpRequest& r) {
                          ++answers;
                          AdServerAnswer a = r.ok() ? AdServerAnswerParser::parse(r.text(), format)
-                                                   : AdServerAnswer{false, {}, r.error()};
-                         if (!a.fill)
+                                                   : AdServerAnswer{false, {}, r.error(), r.unreachable()};
+                         if (!a.fill && !a.saidAlready)
                              wn::log::info(std::string("SandboxUnitNetwork: no fill for ") +
                                            adFormatName(format) + ": " + a.reason);
                          done(std::move(a));
@@ -137,7 +137,8 @@ class Rewarded : public UnitRewardedAd {
                     ev = *events;
                 }
                 if (a.fill && ev.loaded) ev.loaded();
-                if (!a.fill && ev.failedToLoad) ev.failedToLoad(a.reason);
+                // An empty message: the reason is in the log already.
+                if (!a.fill && ev.failedToLoad) ev.failedToLoad(a.saidAlready ? std::string() : a.reason);
             });
         });
     }

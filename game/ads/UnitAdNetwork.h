@@ -27,6 +27,7 @@ class UnitInterstitialAd {
 // Set before load(); each may be empty. Called from the network's thread.
 struct UnitRewardedEvents {
     std::function<void()> loaded;
+    // An empty message: the network has logged the reason already.
     std::function<void(const std::string& message)> failedToLoad;
     std::function<void()> opening;
     std::function<void(const std::string& message)> failedToShow;

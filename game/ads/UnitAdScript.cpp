@@ -146,7 +146,9 @@ void UnitAdScript::HandleRewardedAdLoaded() {
 }
 
 void UnitAdScript::HandleRewardedAdFailedToLoad(const std::string& message) {
-    wn::log::info("UnitAdScript: rewarded advertisement failed to load: " + message);
+    // The network passes no message when it has logged the reason itself
+    // (the sandbox, for a server that is unset or cannot be reached).
+    if (!message.empty()) wn::log::info("UnitAdScript: rewarded advertisement failed to load: " + message);
 }
 
 void UnitAdScript::HandleRewardedAdOpening() {

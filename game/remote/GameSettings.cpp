@@ -4,6 +4,7 @@
 #include "engine/res/Resources.h"
 
 #include <algorithm>
+#include <cctype>
 
 GameSettings GameSettings::load(const wn::Resources& resources) {
     const std::string file = (resources.root() / "settings.json").string();
@@ -81,4 +82,36 @@ std::string GameSettings::requireString(std::string_view key) const {
         return {};
     }
     return getString(key);
+}
+
+namespace {
+bool isWebAddress(std::string_view address) {
+    for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+        if (address.size() <= scheme.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < scheme.size(); ++i)
+            same = char(std::tolower(static_cast<unsigned char>(address[i]))) == scheme[i];
+        if (same) return true;
+    }
+    return false;
+}
+} // namespace
+
+std::string GameSettings::checkedAddress(std::string_view key, std::string value,
+                                         std::string_view instead) const {
+    if (value.empty() || isWebAddress(value)) return value;
+    const bool fromCommandLine = overrides().find(key) != overrides().end();
+    wn::log::warning((fromCommandLine ? std::string("--setting") : file_) + ": setting \"" +
+                     std::string(key) + "\" is \"" + value + "\", not an http or https address; " +
+                     std::string(instead));
+    return {};
+}
+
+std::string GameSettings::getAddress(std::string_view key, std::string_view instead) const {
+    return checkedAddress(key, getString(key), instead);
+}
+
+std::string GameSettings::requireAddress(std::string_view key, std::string_view instead) const {
+    if (overrides().find(key) != overrides().end()) return getAddress(key, instead);
+    return checkedAddress(key, requireString(key), instead);
 }

@@ -42,7 +42,16 @@ class GameSettings {
     // file and the field as well, and reads as empty.
     std::string requireString(std::string_view key) const;
 
+    // An address setting: http or https only, as every request and opened link
+    // must be. Any other value (file:, ftp:, a bare path) is refused with one
+    // line naming the file, the setting, its value and `instead` (what the game
+    // does without it), and reads as empty, so the caller runs that way quietly.
+    std::string getAddress(std::string_view key, std::string_view instead) const;
+    // As getAddress for a setting the game cannot do without: missing is logged too.
+    std::string requireAddress(std::string_view key, std::string_view instead) const;
+
   private:
+    std::string checkedAddress(std::string_view key, std::string value, std::string_view instead) const;
     static std::map<std::string, std::string, std::less<>>& overrides();
     nlohmann::json values_ = nlohmann::json::object();
     std::string file_;

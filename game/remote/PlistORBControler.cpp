@@ -35,6 +35,12 @@ bool succeeded(const std::shared_ptr<wn::HttpRequest>& req) {
     return req && req->ok();
 }
 
+// An unreachable host is said once by the HTTP client for the whole run;
+// every other failure gets its line here.
+bool worthALine(const std::shared_ptr<wn::HttpRequest>& req) {
+    return !req || !req->unreachable();
+}
+
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -101,9 +107,18 @@ void PlistORBControler::readSettings() {
     if (!serverUrl1.empty() && !ipLookupEndpoint.empty() && !feedbackFormUrl.empty()) return;
     if (!context().resources) return;
     GameSettings settings = GameSettings::load(*context().resources);
-    if (serverUrl1.empty()) serverUrl1 = settings.requireString(GameSettings::remoteConfigIndexUrl);
-    if (ipLookupEndpoint.empty()) ipLookupEndpoint = settings.requireString(GameSettings::ipLookupEndpoint);
-    if (feedbackFormUrl.empty()) feedbackFormUrl = settings.requireString(GameSettings::feedbackFormUrl);
+    if (serverUrl1.empty())
+        serverUrl1 = settings.requireAddress(GameSettings::remoteConfigIndexUrl,
+                                             "the remote configuration is not fetched and its offline "
+                                             "defaults are used");
+    if (ipLookupEndpoint.empty())
+        ipLookupEndpoint = settings.requireAddress(GameSettings::ipLookupEndpoint,
+                                                   "no country lookup unless the remote configuration "
+                                                   "names one; the country is taken as PK");
+    if (feedbackFormUrl.empty())
+        feedbackFormUrl = settings.requireAddress(GameSettings::feedbackFormUrl,
+                                                  "no feedback link unless the remote configuration "
+                                                  "names one");
 }
 
 std::string PlistORBControler::defaultLookupAddress() const {
@@ -137,11 +152,18 @@ std::shared_ptr<wn::HttpRequest> fetch(wn::EngineContext& ctx, const std::string
 } // namespace
 
 wn::Routine PlistORBControler::GetOrbUrlData(std::string address) {
+    // No address: the settings reader has said why; nothing to fetch.
+    if (address.empty()) {
+        SetDefaultValues();
+        co_return;
+    }
     auto req = fetch(context(), address, 5);
     co_await wn::waitFor(req);
     if (!succeeded(req)) {
-        wn::log::warning(address + ": " + failureText(req));
-        wn::log::warning("failed to Getting orb url");
+        if (worthALine(req)) {
+            wn::log::warning(address + ": " + failureText(req));
+            wn::log::warning("failed to Getting orb url");
+        }
         SetDefaultValues();
         co_return;
     }
@@ -168,8 +190,10 @@ wn::Routine PlistORBControler::GetInfoPlistData() {
     auto req = fetch(context(), address, 5);
     co_await wn::waitFor(req);
     if (!succeeded(req)) {
-        wn::log::warning("--->> download Fail. <<---");
-        wn::log::warning(address + ": " + failureText(req));
+        if (worthALine(req)) {
+            wn::log::warning("--->> download Fail. <<---");
+            wn::log::warning(address + ": " + failureText(req));
+        }
         SetDefaultValues();
         co_return;
     }
@@ -210,8 +234,10 @@ wn::Routine PlistORBControler::DownloadGameDataPlists(int index) {
     auto req = fetch(context(), address, 10);
     co_await wn::waitFor(req);
     if (!succeeded(req)) {
-        wn::log::warning("--->> download Fail. <<---");
-        wn::log::warning(address + ": " + failureText(req));
+        if (worthALine(req)) {
+            wn::log::warning("--->> download Fail. <<---");
+            wn::log::warning(address + ": " + failureText(req));
+        }
     } else if (i < dfData.size()) {
         dfData[i] = req->text();
     }
@@ -334,6 +360,14 @@ wn::Routine PlistORBControler::GetCountryCode() {
         co_return;
     }
     const std::string address = ipLoockUpAddress;
+    // Only the endpoint setting can leave the address unusable, and its reader
+    // has said so: the lookup counts as failed without a request.
+    if (!isHttpAddress(address)) {
+        ipDat.countryCode = "PK";
+        ipDat.status = "success";
+        lookupDone_ = true;
+        co_return;
+    }
     // The service answers in well under a second; without a limit a dead one
     // would hold the request for the whole run.
     auto req = fetch(context(), address, 10);
@@ -341,7 +375,7 @@ wn::Routine PlistORBControler::GetCountryCode() {
     if (!succeeded(req)) {
         ipDat.countryCode = "PK";
         ipDat.status = "success";
-        wn::log::warning("It was encountered with an error: " + failureText(req));
+        if (worthALine(req)) wn::log::warning("It was encountered with an error: " + failureText(req));
         lookupDone_ = true;
         co_return;
     }

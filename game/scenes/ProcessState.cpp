@@ -1,5 +1,6 @@
 #include "game/scenes/ProcessState.h"
 
+#include "engine/net/UnreachableHosts.h"
 #include "game/ads/BannerState.h"
 #include "game/core/Economy.h"
 #include "game/levels/LevelLists.h"
@@ -28,6 +29,8 @@ void reset() {
     PlistORBControler::blockAds = false;
     PlistDataBinary::isDataSet = false;
     BannerState::setShowing(false);
+    // A new start says again what it cannot reach.
+    wn::UnreachableHosts::forgetAll();
 }
 
 } // namespace ProcessState

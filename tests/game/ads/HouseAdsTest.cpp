@@ -150,7 +150,9 @@ TEST_F(HouseAdsTest, OfflineStartServesTheCachedListAndPictures) {
     wn::log::Capture cap;
     CustomeAdDownloader& again = start();
     ASSERT_TRUE(run([&] { return again.customImage.has_value(); }));
-    EXPECT_TRUE(cap.contains("Failed to download with error:- "));
+    // The server is gone: one line for it, none for each document and picture.
+    EXPECT_EQ(cap.count("Network: cannot reach " + server->baseUrl()), 1) << cap.all();
+    EXPECT_FALSE(cap.contains("Failed to download with error:- ")) << cap.all();
     EXPECT_EQ(again.myCustomAdInfo.allAdsDic.size(), 3u);
     EXPECT_EQ(prefs().getInt("CurrentCustomAd"), 0);
     EXPECT_TRUE(again.IsCustomAdReady());

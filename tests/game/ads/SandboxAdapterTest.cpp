@@ -175,6 +175,8 @@ TEST_F(SandboxAdapterTest, HostileOrMissingServersEndAsNoFillAndPlayGoesOn) {
         const char* name;
         std::function<void(DevServer&)> breakIt;
         const char* reason = nullptr; // what the "no fill" line must say, where it matters
+        // Nothing listens: the HTTP client says so in one line, and no answer adds its own.
+        bool unreachable = false;
     };
     const Case cases[] = {
         {"array", [](DevServer& s) { s.setDocument("/adserver/rewarded", "[1, 2]"); }},
@@ -190,7 +192,7 @@ TEST_F(SandboxAdapterTest, HostileOrMissingServersEndAsNoFillAndPlayGoesOn) {
         {"huge", [](DevServer& s) { s.addFault("/adserver/rewarded=oversize:200000"); }},
         {"reset", [](DevServer& s) { s.addFault("/adserver/rewarded=reset"); }},
         {"no fill", [](DevServer& s) { s.setAdFill("rewarded=0"); }},
-        {"no server", [](DevServer& s) { s.stop(); }},
+        {"no server", [](DevServer& s) { s.stop(); }, nullptr, true},
         // The ad server may only send the client on to another http address.
         {"redirect to a file",
          [](DevServer& s) { s.addFault("/adserver/rewarded=redirect:file:///etc/passwd"); },
@@ -213,9 +215,17 @@ TEST_F(SandboxAdapterTest, HostileOrMissingServersEndAsNoFillAndPlayGoesOn) {
         buildAds();
         UnitAdScript& unit = *UnitAdScript::instance;
         // The first answers (interstitial and rewarded) come back; the rewarded one is no fill.
-        ASSERT_TRUE(pump([&] { return cap.contains("rewarded advertisement failed to load"); }));
+        if (c.unreachable) {
+            ASSERT_TRUE(pump([&] { return cap.contains("Network: cannot reach " + server->baseUrl()); }));
+            frames(2);
+            EXPECT_EQ(cap.count("Network: cannot reach"), 1) << cap.all();
+            EXPECT_FALSE(cap.contains("no fill for")) << cap.all();
+            EXPECT_FALSE(cap.contains("rewarded advertisement failed to load")) << cap.all();
+        } else {
+            ASSERT_TRUE(pump([&] { return cap.contains("rewarded advertisement failed to load"); }));
+            EXPECT_TRUE(cap.contains("no fill for rewarded"));
+        }
         EXPECT_FALSE(unit.isRewardedLoaded());
-        EXPECT_TRUE(cap.contains("no fill for rewarded"));
         if (c.reason) EXPECT_TRUE(cap.contains(c.reason)) << cap.all();
         const int before = coins();
         AdsHandler::Instance->ShowRewardedAds([&] { Wallet(prefs()).add(WalletCounter::Coins, 5); });

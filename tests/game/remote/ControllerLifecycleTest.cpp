@@ -119,6 +119,58 @@ TEST_F(RemoteTest, SettingsFaultsNameTheFileAndTheField) {
     }
 }
 
+// An address setting that is no web address (a file, another protocol, a
+// bare path) is one line naming the file, the setting, its value and what the
+// game does instead; no request is tried with it, so no "unsupported
+// protocol" line follows.
+TEST_F(RemoteTest, AnAddressSettingThatIsNoWebAddressIsNamedOnce) {
+    struct Case {
+        const char* name;
+        std::string index, lookup;
+        std::string expected;
+        PlistORBControler::Outcome outcome;
+    };
+    const std::string goodIndex = server->url("/index.plist");
+    const std::string goodLookup = server->baseUrl();
+    const Case cases[] = {
+        {"index as a file", "file:///etc/passwd", goodLookup,
+         "settings.json: setting \"remoteConfigIndexUrl\" is \"file:///etc/passwd\", not an http or https "
+         "address; the remote configuration is not fetched and its offline defaults are used",
+         PlistORBControler::Outcome::Offline},
+        {"index over ftp", "ftp://127.0.0.1/index.plist", goodLookup,
+         "setting \"remoteConfigIndexUrl\" is \"ftp://127.0.0.1/index.plist\", not an http or https address",
+         PlistORBControler::Outcome::Offline},
+        {"lookup as a bare path", goodIndex, "/srv/geo",
+         "settings.json: setting \"ipLookupEndpoint\" is \"/srv/geo\", not an http or https address; no "
+         "country lookup unless the remote configuration names one; the country is taken as PK",
+         PlistORBControler::Outcome::Remote},
+    };
+    server->setDocument("/WordnestInfo.plist", flatPlist({{"CanRate_", "YES"}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder content;
+        content.write("settings.json", "{\"remoteConfigIndexUrl\": \"" + c.index +
+                                           "\", \"ipLookupEndpoint\": \"" + c.lookup +
+                                           "\", \"feedbackFormUrl\": \"https://example.com/f\"}");
+        log.clear();
+        const int lookupsBefore = server->hits("/json/");
+        {
+            GameRun run(prefs, content.path);
+            PlistORBControler& controller = run.startController();
+            ASSERT_TRUE(run.runStartup());
+            EXPECT_EQ(controller.outcome(), c.outcome);
+            if (c.lookup != goodLookup) {
+                EXPECT_EQ(server->hits("/json/"), lookupsBefore) << "no lookup is sent";
+                EXPECT_EQ(controller.ipDat.countryCode, "PK");
+            }
+        }
+        EXPECT_TRUE(log.contains(c.expected)) << log.all();
+        EXPECT_EQ(log.count("not an http or https address"), 1) << log.all();
+        EXPECT_FALSE(log.contains("unsupported protocol")) << log.all();
+        prefs.deleteAll();
+    }
+}
+
 TEST(PlistDataBinary, StartStateAndBackupDocuments) {
     TempFolder content;
     content.write("PlistBackupFiles/1-Taco.plist", "taco");

@@ -86,7 +86,9 @@ TEST_F(CountryGate, NoNetworkAtAllBlocksUnderTheOfflineList) {
     EXPECT_EQ(c.blockedCountries, (std::vector<std::string>{"IN", "PK"}));
     EXPECT_TRUE(PlistORBControler::blockAds);
     EXPECT_FALSE(prefs.hasKey(SP::MyCountryCodeis));
-    EXPECT_TRUE(log.contains("It was encountered with an error: "));
+    // Said once per address that cannot be reached, not again by the lookup.
+    EXPECT_TRUE(log.contains("Network: cannot reach ")) << log.all();
+    EXPECT_FALSE(log.contains("It was encountered with an error: ")) << log.all();
 }
 
 TEST_F(CountryGate, AnswerOtherThanSuccessLeavesTheGateUndecided) {

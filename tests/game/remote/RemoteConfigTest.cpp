@@ -80,7 +80,7 @@ TEST_F(RemoteTest, IndexOrInfoFailingWritesTheOfflineDefaults) {
         const char* logged;
     };
     const Case cases[] = {
-        {"index unreachable", [](DevServer&) {}, true, "failed to Getting orb url"},
+        {"index unreachable", [](DevServer&) {}, true, "Network: cannot reach "},
         {"index HTTP 404", [](DevServer& s) { s.addFault("/index.plist=status:404"); }, false,
          "failed to Getting orb url"},
         {"index connection reset", [](DevServer& s) { s.addFault("/index.plist=reset"); }, false,
