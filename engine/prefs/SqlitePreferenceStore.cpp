@@ -230,6 +230,9 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     // Quitting is the one moment worth waiting a little for a lock that
     // another process holds; frames never wait.
     if (db_) sqlite3_busy_timeout(db_, 2000);
+    // A failure now is not retried: the line keepUnsaved() writes says what
+    // happened instead of the one that promises another try.
+    warnedUnwritable_ = true;
     if (!commitNow()) keepUnsaved();
     closeDb();
 }
@@ -247,14 +250,16 @@ void SqlitePreferenceStore::keepUnsaved() {
     if (std::optional<UnsavedPreferences> earlier = UnsavedPreferences::readFile(unsavedPath_, why))
         kept = std::move(*earlier);
     kept.append(pending);
+    const std::string failure =
+        lastFailure_.empty() ? "the file can neither be read nor replaced" : lastFailure_;
     const std::string count = std::to_string(pending.values.size()) + " unsaved value(s)" +
                               (pending.cleared ? " and a delete-all" : "");
     if (!kept.writeFile(unsavedPath_, why)) {
-        log::error("Preferences: could not write " + path_ + " at quit (" + lastFailure_ + ") nor keep the " +
+        log::error("Preferences: could not write " + path_ + " at quit (" + failure + ") nor keep the " +
                    count + " beside it (" + why + "); they are lost");
         return;
     }
-    log::warning("Preferences: could not write " + path_ + " at quit (" + lastFailure_ + "); kept " + count +
+    log::warning("Preferences: could not write " + path_ + " at quit (" + failure + "); kept " + count +
                  " in " + unsavedFileName + " for the next start");
 }
 

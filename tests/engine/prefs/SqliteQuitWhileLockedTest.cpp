@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +125,23 @@ TEST_F(QuitWhileLocked, ProgressIsKeptAndMergedAtTheNextStart) {
     SqlitePreferenceStore again(dir.path());
     EXPECT_EQ(again.getInt("LastUnlockedLevel"), 4);
     EXPECT_EQ(log.count("merged"), 1) << "merged once only";
+}
+
+TEST_F(QuitWhileLocked, ALockMetOnlyAtTheQuitIsToldInOneLine) {
+    wn::log::Capture log;
+    {
+        auto store = std::make_unique<SqlitePreferenceStore>(dir.path());
+        store->setInt("CoinsCount", 15);
+        ASSERT_TRUE(store->save());
+        store->setInt("CoinsCount", 30);
+        LockHolder holder(store->path());
+        ASSERT_TRUE(holder.held());
+        store.reset(); // the quit
+    }
+    EXPECT_EQ(log.count("Preferences:"), 1) << log.all();
+    EXPECT_EQ(log.count("at quit (database is locked); kept 1 unsaved value(s)"), 1) << log.all();
+    SqlitePreferenceStore again(dir.path());
+    EXPECT_EQ(again.getInt("CoinsCount"), 30);
 }
 
 TEST_F(QuitWhileLocked, ASecondFailedQuitBeforeTheMergeKeepsBothNewerWinning) {
