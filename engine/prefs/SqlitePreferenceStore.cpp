@@ -141,7 +141,6 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string dataDir)
 }
 
 void SqlitePreferenceStore::open() {
-
     // Damage is judged before anything opens the file for writing: even
     // switching its journal mode rewrites header bytes, and the copy put
     // aside must be exactly the file that was found.
