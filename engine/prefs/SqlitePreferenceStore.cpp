@@ -1,6 +1,8 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include "engine/platform/Log.h"
+#include "engine/prefs/StoredRows.h"
+#include "engine/prefs/UnsavedPreferences.h"
 
 #include <sqlite3.h>
 
@@ -9,9 +11,11 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -69,74 +73,6 @@ std::string fileUri(const std::string& path) {
         }
     }
     return uri;
-}
-
-// Checks the file and reads every row. Rows this version does not understand
-// (an unknown kind, an integer out of range) are skipped with a log line
-// rather than costing the player the whole file.
-bool readAll(sqlite3* db, std::map<std::string, PreferenceStore::Value, std::less<>>& out, std::string& why) {
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr);
-    if (rc != SQLITE_OK) {
-        why = errorOf(db, rc);
-        return false;
-    }
-    rc = sqlite3_step(s);
-    std::string verdict = rc == SQLITE_ROW ? columnString(s, 0) : errorOf(db, rc);
-    sqlite3_finalize(s);
-    if (verdict != "ok") {
-        why = "integrity check failed: " + verdict;
-        return false;
-    }
-
-    // A file whose schema was never committed (killed, or the disk filled,
-    // on the very first start) holds no table yet: an empty store.
-    rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", -1, &s,
-                            nullptr);
-    if (rc != SQLITE_OK) {
-        why = errorOf(db, rc);
-        return false;
-    }
-    rc = sqlite3_step(s);
-    sqlite3_finalize(s);
-    if (rc == SQLITE_DONE) return true;
-    if (rc != SQLITE_ROW) {
-        why = errorOf(db, rc);
-        return false;
-    }
-
-    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &s, nullptr);
-    if (rc != SQLITE_OK) {
-        why = errorOf(db, rc);
-        return false;
-    }
-    int skipped = 0;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        std::string key = columnString(s, 0);
-        std::string kind = columnString(s, 1);
-        bool isInt = sqlite3_column_type(s, 2) == SQLITE_INTEGER;
-        sqlite3_int64 n = sqlite3_column_int64(s, 2);
-        if (kind == "int" && isInt && n >= std::numeric_limits<std::int32_t>::min() &&
-            n <= std::numeric_limits<std::int32_t>::max()) {
-            out.insert_or_assign(std::move(key), std::int32_t(n));
-        } else if (kind == "float" && isInt && n >= 0 && n <= 0xFFFFFFFFll) {
-            std::uint32_t bits = std::uint32_t(n);
-            float f;
-            std::memcpy(&f, &bits, sizeof f);
-            out.insert_or_assign(std::move(key), f);
-        } else if (kind == "string" && sqlite3_column_type(s, 2) == SQLITE_TEXT) {
-            out.insert_or_assign(std::move(key), columnString(s, 2));
-        } else {
-            ++skipped;
-        }
-    }
-    if (rc != SQLITE_DONE) why = errorOf(db, rc);
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) return false;
-    if (skipped)
-        log::warning("Preferences: skipped " + std::to_string(skipped) +
-                     " stored value(s) of an unknown form");
-    return true;
 }
 
 std::string localStamp() {
@@ -207,10 +143,15 @@ int onCommit(void* self) {
 } // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string dataDir)
-    : dir_(std::move(dataDir)), path_((fs::path(dir_) / fileName).string()) {
+    : dir_(std::move(dataDir)), path_((fs::path(dir_) / fileName).string()),
+      unsavedPath_((fs::path(dir_) / unsavedFileName).string()) {
     std::error_code ec;
     fs::create_directories(dir_, ec);
+    open();
+    mergeUnsaved();
+}
 
+void SqlitePreferenceStore::open() {
     // Damage is judged before anything opens the file for writing: even
     // switching its journal mode rewrites header bytes, and the copy put
     // aside must be exactly the file that was found.
@@ -253,7 +194,7 @@ bool SqlitePreferenceStore::looksDamaged(std::string& why) const {
         why = errorOf(db, rc);
     } else {
         std::map<std::string, Value, std::less<>> values;
-        if (!readAll(db, values, why)) {
+        if (!readStoredRows(db, values, why)) {
             int code = sqlite3_extended_errcode(db);
             // A failed integrity check leaves the connection's code at OK.
             damaged = why.rfind("integrity check failed", 0) == 0 || !saysNothingAboutTheFile(code);
@@ -299,8 +240,92 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     // Quitting is the one moment worth waiting a little for a lock that
     // another process holds; frames never wait.
     if (db_) sqlite3_busy_timeout(db_, 2000);
-    commitNow();
+    // A failure now is not retried: the line keepUnsaved() writes says what
+    // happened instead of the one that promises another try.
+    warnedUnwritable_ = true;
+    if (!commitNow()) keepUnsaved();
     closeDb();
+}
+
+void SqlitePreferenceStore::keepUnsaved() {
+    // What the file lacks is exactly what a commit would have written.
+    UnsavedPreferences pending;
+    pending.cleared = clearPending_;
+    for (const std::string& key : dirty_)
+        if (const Value* v = find(key)) pending.values.emplace(key, *v);
+    if (pending.empty()) return;
+    // A side file still waiting for its merge holds earlier changes: these go on top.
+    UnsavedPreferences kept;
+    std::string why;
+    if (std::optional<UnsavedPreferences> earlier = UnsavedPreferences::readFile(unsavedPath_, why))
+        kept = std::move(*earlier);
+    kept.append(pending);
+    const std::string failure =
+        lastFailure_.empty() ? "the file can neither be read nor replaced" : lastFailure_;
+    const std::string count = std::to_string(pending.values.size()) + " unsaved value(s)" +
+                              (pending.cleared ? " and a delete-all" : "");
+    if (!kept.writeFile(unsavedPath_, why)) {
+        log::error("Preferences: could not write " + path_ + " at quit (" + failure + ") nor keep the " +
+                   count + " beside it (" + why + "); they are lost");
+        return;
+    }
+    log::warning("Preferences: could not write " + path_ + " at quit (" + failure + "); kept " + count +
+                 " in " + unsavedFileName + " for the next start");
+}
+
+void SqlitePreferenceStore::mergeUnsaved() {
+    std::error_code ec;
+    // A quit stopped while keeping its changes leaves a temporary file; the
+    // side file it was to replace (if any) is still whole.
+    const std::string temporary =
+        fs::path(UnsavedPreferences::temporaryPrefix(unsavedPath_)).filename().string();
+    for (const auto& e : fs::directory_iterator(dir_, ec))
+        if (e.path().filename().string().starts_with(temporary)) fs::remove(e.path(), ec);
+    if (!exists(unsavedPath_)) return;
+    std::string why;
+    std::optional<UnsavedPreferences> kept = UnsavedPreferences::readFile(unsavedPath_, why);
+    if (!kept) {
+        const std::string aside = unsavedPath_ + ".damaged";
+        fs::rename(unsavedPath_, aside, ec);
+        log::error("Preferences: refused " + std::string(unsavedFileName) + " (" + why +
+                   "); the store is as it was" +
+                   (ec ? " and the file could not be moved aside (" + ec.message() + ")"
+                       : ", the file moved aside to " + fs::path(aside).filename().string()));
+        return;
+    }
+    if (kept->cleared) deleteAll();
+    for (const auto& [key, value] : kept->values) {
+        if (const std::int32_t* i = std::get_if<std::int32_t>(&value))
+            setInt(key, *i);
+        else if (const float* f = std::get_if<float>(&value))
+            setFloat(key, *f);
+        else
+            setString(key, std::get<std::string>(value));
+    }
+    unsavedMerged_ = true;
+    log::info("Preferences: merged " + std::to_string(kept->values.size()) + " value(s)" +
+              (kept->cleared ? " and a delete-all" : "") + " that a quit could not write, from " +
+              unsavedFileName);
+    commitNow();
+}
+
+bool SqlitePreferenceStore::settleUnsaved() {
+    // The merge is in the file now; only then may the side file go, and its
+    // removal must last too, or a later start would merge it again over newer
+    // progress.
+    std::error_code ec;
+    fs::remove(unsavedPath_, ec);
+    if (ec) {
+        log::warning("Preferences: could not remove " + unsavedPath_ + " after merging it: " + ec.message());
+        return false;
+    }
+    int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    unsavedMerged_ = false;
+    return true;
 }
 
 bool SqlitePreferenceStore::openWritable(std::string& why, bool takeFileValues) {
@@ -342,8 +367,9 @@ bool SqlitePreferenceStore::openWritable(std::string& why, bool takeFileValues) 
     }
     // Where the file system cannot share memory for WAL, the rollback journal
     // with full syncs is just as crash-safe, only slower per commit.
-    const char* sync = mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
-    if (!exec(db_, sync, why) || !exec(db_, kSchema, why) || !readAll(db_, values, why)) {
+    syncMode_ = mode == "wal" ? "NORMAL" : "FULL";
+    if (!exec(db_, ("PRAGMA synchronous=" + syncMode_).c_str(), why) || !exec(db_, kSchema, why) ||
+        !readStoredRows(db_, values, why)) {
         closeDb();
         return false;
     }
@@ -368,7 +394,7 @@ bool SqlitePreferenceStore::loadReadOnly(std::string& why) {
     std::string uri = fileUri(path_) + "?immutable=1";
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::map<std::string, Value, std::less<>> values;
-    bool ok = rc == SQLITE_OK && readAll(db, values, why);
+    bool ok = rc == SQLITE_OK && readStoredRows(db, values, why);
     if (rc != SQLITE_OK) why = errorOf(db, rc);
     sqlite3_close(db);
     if (fs::is_directory(path_)) {
@@ -443,8 +469,15 @@ bool SqlitePreferenceStore::reopen() {
 
 bool SqlitePreferenceStore::commitPending() {
     if (!db_ && !reopen()) return false;
-    if (!clearPending_ && dirty_.empty()) return true;
+    if (!clearPending_ && dirty_.empty()) {
+        if (unsavedMerged_) settleUnsaved();
+        return true;
+    }
     std::string why;
+    // The commit that takes a merged side file's values must outlast a power
+    // cut as the side file would have, before the side file is removed.
+    const bool settling = unsavedMerged_ && syncMode_ != "FULL";
+    if (settling) exec(db_, "PRAGMA synchronous=FULL", why);
     bool ok = exec(db_, "BEGIN IMMEDIATE", why);
     if (ok && clearPending_) {
         int rc = sqlite3_step(clear_);
@@ -478,11 +511,15 @@ bool SqlitePreferenceStore::commitPending() {
     if (!ok) {
         // The frame's writes stay in dirty_ and go with the next try.
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        std::string ignored;
+        if (settling) exec(db_, ("PRAGMA synchronous=" + syncMode_).c_str(), ignored);
         commitFailed(why);
         return false;
     }
     dirty_.clear();
     clearPending_ = false;
+    if (unsavedMerged_) settleUnsaved();
+    if (settling) exec(db_, ("PRAGMA synchronous=" + syncMode_).c_str(), why);
     if (writeFailing_) {
         writeFailing_ = false;
         warnedUnwritable_ = false;
@@ -494,6 +531,7 @@ bool SqlitePreferenceStore::commitPending() {
 }
 
 void SqlitePreferenceStore::commitFailed(const std::string& why) {
+    lastFailure_ = why;
     writeFailing_ = true;
     retryDelay_ = retryDelay_.count() == 0 ? firstRetryDelay : std::min(retryDelay_ * 2, longestRetryDelay);
     nextTry_ = Clock::now() + retryDelay_;

@@ -26,6 +26,14 @@
 // log says so once when failing starts and once when writing recovers.
 // Frames never wait for a lock; only the quit in the destructor waits a
 // little for one.
+//
+// What even the quit cannot commit is not dropped: it is written whole beside
+// the file (prefs.sqlite3.unsaved, see UnsavedPreferences) and merged into the
+// store at the next start, before anyone reads it; the side file is removed
+// once the merged values are durably in the file. A second quit that fails
+// before that merge adds its changes to the side file (per key the newer
+// wins). A side file that does not read back is refused and moved aside, the
+// store left as it was. Each of these says so in one log line.
 #include "engine/prefs/PreferenceStore.h"
 
 #include <chrono>
@@ -42,6 +50,8 @@ namespace wn {
 class SqlitePreferenceStore final : public PreferenceStore {
   public:
     static constexpr const char* fileName = "prefs.sqlite3";
+    // Beside the file: what a quit could not commit, until the next start merges it.
+    static constexpr const char* unsavedFileName = "prefs.sqlite3.unsaved";
 
     // Opens (or creates) DATA_DIR/prefs.sqlite3. Never fails: the worst case
     // is an empty store that lives in memory.
@@ -74,6 +84,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
   private:
     using Clock = std::chrono::steady_clock;
 
+    void open();
+    void mergeUnsaved();
+    void keepUnsaved();
+    bool settleUnsaved();
     bool openWritable(std::string& why, bool takeFileValues);
     bool loadReadOnly(std::string& why);
     bool looksDamaged(std::string& why) const;
@@ -88,6 +102,13 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
     std::string dir_;
     std::string path_;
+    std::string unsavedPath_;
+    // A side file was merged into memory and stays until the merge is committed.
+    bool unsavedMerged_ = false;
+    // Why the last commit failed, for the line a quit writes.
+    std::string lastFailure_;
+    // The synchronous mode the connection runs with between merges.
+    std::string syncMode_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
