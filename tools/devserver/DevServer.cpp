@@ -167,6 +167,17 @@ struct DevServer::Impl {
 
     bool isControl(const std::string& path) const { return path.rfind("/_control/", 0) == 0; }
 
+    // The control endpoints change what every client gets, so a page of
+    // another site must not reach them through the player's browser: a
+    // request that names an origin must name this server's own. Requests
+    // without one (curl, the game, tests) come from outside a browser.
+    bool fromOwnOrigin(const httplib::Request& req) const {
+        if (!req.has_header("Origin")) return true;
+        const std::string origin = req.get_header_value("Origin");
+        const std::string port = ":" + std::to_string(this->port);
+        return origin == "http://127.0.0.1" + port || origin == "http://localhost" + port;
+    }
+
     void serve(const httplib::Request& req, httplib::Response& res) {
         const std::string& path = req.path;
         count(path);
@@ -326,6 +337,23 @@ bool DevServer::start(std::string* error) {
     // CORS refusal. Nothing is cached: faults change while it runs, and a
     // reload after a rebuild must get the new game.
     m.http.set_default_headers({{"Access-Control-Allow-Origin", "*"}, {"Cache-Control", "no-cache"}});
+    // The control endpoints are the exception: other origins are refused,
+    // their preflights too, and no answer there invites a page to read it.
+    m.http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (!impl_->isControl(req.path) || impl_->fromOwnOrigin(req))
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 403;
+        res.set_content("devserver: control requests are taken from this server's own pages or from "
+                        "outside a browser\n",
+                        "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    m.http.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (!impl_->isControl(req.path)) return;
+        for (const char* h : {"Access-Control-Allow-Origin", "Access-Control-Allow-Methods",
+                              "Access-Control-Allow-Headers", "Access-Control-Max-Age"})
+            res.headers.erase(h);
+    });
     m.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->serve(req, res); });
     m.http.Options(".*", [](const httplib::Request&, httplib::Response& res) {
         res.status = 204;

@@ -11,6 +11,8 @@
 // (index at "/"), so one server is both the page and its remote configuration.
 // Every answer carries CORS headers: a page from another origin (the browser
 // build on another port) may read them, as it may a public configuration.
+// The control endpoints (/_control/*) do not: they answer only requests
+// without an Origin (curl, the game) or from the server's own origin.
 #include "tools/devserver/Fault.h"
 
 #include <array>
