@@ -1,6 +1,7 @@
 #include "tools/devserver/DevServer.h"
 
 #include "tools/devserver/DevHttpServer.h"
+#include "tools/devserver/RequestHead.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,6 +59,39 @@ std::optional<std::string> readFile(const fs::path& file) {
     s << in.rdbuf();
     return s.str();
 }
+
+// A connection over memory: reads the given bytes, keeps what is written.
+class MemoryStream final : public httplib::Stream {
+  public:
+    explicit MemoryStream(std::string_view in) : in_(in) {}
+    bool is_readable() const override { return at_ < in_.size(); }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* ptr, size_t size) override {
+        const size_t n = std::min(size, in_.size() - at_);
+        std::copy_n(in_.data() + at_, n, ptr);
+        at_ += n;
+        return ssize_t(n);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        out_.append(ptr, size);
+        return ssize_t(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 1;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 0;
+    }
+    ::socket_t socket() const override { return INVALID_SOCKET; }
+    const std::string& written() const { return out_; }
+
+  private:
+    std::string_view in_;
+    size_t at_ = 0;
+    std::string out_;
+};
 
 // Headers of a CORS preflight answer: what a page from another origin may send.
 constexpr const char* allowedMethods = "GET, HEAD, POST, OPTIONS";
@@ -143,6 +177,9 @@ struct DevServer::Impl {
     }
 
     explicit Impl(Options o) : options(std::move(o)) {}
+
+    // The handlers, the control endpoints' origin check and the reset fault.
+    void route(DevServer& owner);
 
     std::optional<Fault> faultFor(const std::string& path) const {
         std::lock_guard lock(mutex);
@@ -307,7 +344,9 @@ struct DevServer::Impl {
     }
 };
 
-DevServer::DevServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+DevServer::DevServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {
+    impl_->route(*this);
+}
 
 DevServer::~DevServer() {
     stop();
@@ -322,48 +361,14 @@ bool DevServer::start(std::string* error) {
     m.started = true;
     // Writing to a client that already hung up must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
-    const int threads = std::max(4, m.options.threads);
-    m.http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
-    m.http.shouldReset = [this](const std::string& path) {
-        if (impl_->isControl(path)) return false;
-        std::optional<Fault> fault = impl_->faultFor(path);
-        if (!fault || !fault->reset) return false;
-        impl_->count(path);
-        impl_->delay(fault->delayMs);
-        return true;
-    };
-    // Every answer, errors and faults included, may be read by a page of any
-    // origin; a browser's fetch of a failing path then sees the status, not a
-    // CORS refusal. Nothing is cached: faults change while it runs, and a
-    // reload after a rebuild must get the new game.
-    m.http.set_default_headers({{"Access-Control-Allow-Origin", "*"}, {"Cache-Control", "no-cache"}});
-    // The control endpoints are the exception: other origins are refused,
-    // their preflights too, and no answer there invites a page to read it.
-    m.http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (!impl_->isControl(req.path) || impl_->fromOwnOrigin(req))
-            return httplib::Server::HandlerResponse::Unhandled;
-        res.status = 403;
-        res.set_content("devserver: control requests are taken from this server's own pages or from "
-                        "outside a browser\n",
-                        "text/plain");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    m.http.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (!impl_->isControl(req.path)) return;
-        for (const char* h : {"Access-Control-Allow-Origin", "Access-Control-Allow-Methods",
-                              "Access-Control-Allow-Headers", "Access-Control-Max-Age"})
-            res.headers.erase(h);
-    });
-    m.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->serve(req, res); });
-    m.http.Options(".*", [](const httplib::Request&, httplib::Response& res) {
-        res.status = 204;
-        res.set_header("Access-Control-Allow-Methods", allowedMethods);
-        res.set_header("Access-Control-Allow-Headers", allowedHeaders);
-        res.set_header("Access-Control-Max-Age", "600");
-    });
-    m.http.Post("/_control/.*", [this](const httplib::Request& req, httplib::Response& res) {
-        impl_->control(req, res, *this);
-    });
+    {
+        std::lock_guard lock(m.mutex);
+        m.stopping = false;
+    }
+    DevHttpServer::Limits limits;
+    limits.workers = std::max(4, m.options.threads);
+    limits.idleMs = std::max(1, m.options.idleMs);
+    m.http.startConnections(limits);
     if (m.options.port == 0) {
         m.port = m.http.bind_to_any_port("127.0.0.1");
         if (m.port <= 0) {
@@ -377,26 +382,68 @@ bool DevServer::start(std::string* error) {
         }
         m.port = m.options.port;
     }
-    {
-        std::lock_guard lock(m.mutex);
-        m.stopping = false;
-    }
+    m.http.widenAcceptQueue();
     m.thread = std::thread([&m] { m.http.listen_after_bind(); });
     while (!m.http.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
+void DevServer::Impl::route(DevServer& owner) {
+    http.shouldReset = [this](const std::string& path) {
+        if (isControl(path)) return false;
+        std::optional<Fault> fault = faultFor(path);
+        if (!fault || !fault->reset) return false;
+        count(path);
+        delay(fault->delayMs);
+        return true;
+    };
+    // Every answer, errors and faults included, may be read by a page of any
+    // origin; a browser's fetch of a failing path then sees the status, not a
+    // CORS refusal. Nothing is cached: faults change while it runs, and a
+    // reload after a rebuild must get the new game.
+    http.set_default_headers({{"Access-Control-Allow-Origin", "*"}, {"Cache-Control", "no-cache"}});
+    // The control endpoints are the exception: other origins are refused,
+    // their preflights too, and no answer there invites a page to read it.
+    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (!isControl(req.path) || fromOwnOrigin(req))
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 403;
+        res.set_content("devserver: control requests are taken from this server's own pages or from "
+                        "outside a browser\n",
+                        "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    http.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (!isControl(req.path)) return;
+        for (const char* h : {"Access-Control-Allow-Origin", "Access-Control-Allow-Methods",
+                              "Access-Control-Allow-Headers", "Access-Control-Max-Age"})
+            res.headers.erase(h);
+    });
+    http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); });
+    http.Options(".*", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", allowedMethods);
+        res.set_header("Access-Control-Allow-Headers", allowedHeaders);
+        res.set_header("Access-Control-Max-Age", "600");
+    });
+    http.Post("/_control/.*", [this, &owner](const httplib::Request& req, httplib::Response& res) {
+        control(req, res, owner);
+    });
+}
+
 void DevServer::stop() {
     Impl& m = *impl_;
-    if (!m.thread.joinable()) return;
     {
         std::lock_guard lock(m.mutex);
         m.stopping = true;
     }
     m.wake.notify_all();
-    m.http.stop();
-    m.thread.join();
+    if (m.thread.joinable()) {
+        m.http.stop();
+        m.thread.join();
+    }
+    m.http.stopConnections();
 }
 
 bool DevServer::running() const {
@@ -497,6 +544,21 @@ int DevServer::hits(std::string_view path) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->hits.find(path);
     return it == impl_->hits.end() ? 0 : it->second;
+}
+
+std::string DevServer::answer(std::string_view request) {
+    const RequestHead head = RequestHead::scan(request);
+    if (head.state == RequestHead::State::Complete && !head.path.empty() && impl_->http.shouldReset &&
+        impl_->http.shouldReset(head.path))
+        return {};
+    MemoryStream stream(request);
+    bool closed = false;
+    impl_->http.answer(stream, /*lastOnConnection=*/true, closed);
+    return stream.written();
+}
+
+std::size_t DevServer::openConnections() const {
+    return impl_->http.openConnections();
 }
 
 } // namespace wn::devserver

@@ -35,6 +35,10 @@ class DevServer {
         std::string country = "DE"; // geolocation answer; empty leaves "countryCode" out
         std::string lookupStatus = "success";
         int threads = 32; // requests served at once (delayed ones each hold one)
+        // How long a connection may wait for its next request (its head and
+        // announced body) before it is closed; one sending an answer is not
+        // idle. Idle connections hold no thread.
+        int idleMs = 5000;
         // The ad server (/adserver/FORMAT): the share of requests filled per
         // format (0..1; formats not listed are always filled), a delay before
         // every answer, and the videos' running times.
@@ -92,6 +96,14 @@ class DevServer {
 
     // Requests seen for a path (query removed), faulted ones included.
     int hits(std::string_view path) const;
+
+    // Answers the one request in `request` as a connection would, without a
+    // socket, and gives back the bytes sent: empty when nothing was answered,
+    // or when the path resets its connection. Needs no start().
+    std::string answer(std::string_view request);
+
+    // Connections open now, idle or being answered.
+    std::size_t openConnections() const;
 
   private:
     struct Impl;
