@@ -47,6 +47,39 @@ void resetConnection(int fd) {
 constexpr std::string_view headTooLarge = "HTTP/1.1 431 Request Header Fields Too Large\r\n"
                                           "Connection: close\r\nContent-Length: 0\r\n\r\n";
 
+// A connection over memory: reads the given bytes, keeps what is written.
+class MemoryStream final : public httplib::Stream {
+  public:
+    explicit MemoryStream(std::string_view in) : in_(in) {}
+    bool is_readable() const override { return at_ < in_.size(); }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* ptr, size_t size) override {
+        const size_t n = std::min(size, in_.size() - at_);
+        std::copy_n(in_.data() + at_, n, ptr);
+        at_ += n;
+        return ssize_t(n);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        out_.append(ptr, size);
+        return ssize_t(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 1;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 0;
+    }
+    ::socket_t socket() const override { return INVALID_SOCKET; }
+    const std::string& written() const { return out_; }
+
+  private:
+    std::string_view in_;
+    size_t at_ = 0;
+    std::string out_;
+};
+
 } // namespace
 
 struct DevHttpServer::Connections {
@@ -309,6 +342,17 @@ std::size_t DevHttpServer::openConnections() const {
 
 bool DevHttpServer::answer(httplib::Stream& stream, bool lastOnConnection, bool& closed) {
     return process_request(stream, lastOnConnection, closed, nullptr);
+}
+
+std::string DevHttpServer::answer(std::string_view request) {
+    const RequestHead head = RequestHead::scan(request);
+    if (head.state == RequestHead::State::TooLarge) return std::string(headTooLarge);
+    if (head.state != RequestHead::State::Complete) return {}; // the watcher would still be waiting
+    if (shouldReset && !head.path.empty() && shouldReset(head.path)) return {};
+    MemoryStream stream(request);
+    bool closed = false;
+    answer(stream, /*lastOnConnection=*/true, closed);
+    return stream.written();
 }
 
 bool DevHttpServer::process_and_close_socket(::socket_t sock) {

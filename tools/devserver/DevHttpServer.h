@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace wn::devserver {
 
@@ -50,6 +51,10 @@ class DevHttpServer : public httplib::Server {
     // whether the connection may carry another (tests and fuzzing use a
     // stream over memory).
     bool answer(httplib::Stream& stream, bool lastOnConnection, bool& closed);
+    // The bytes a connection that sent `request` gets back for its first
+    // request, and then is closed: empty while the request is not whole, or
+    // when its path resets the connection.
+    std::string answer(std::string_view request);
 
     // Called with the path of each request (query removed); true resets the
     // connection instead of answering. Runs on a worker.

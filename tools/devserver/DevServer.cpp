@@ -1,7 +1,7 @@
 #include "tools/devserver/DevServer.h"
 
+#include "tools/devserver/ControlCommand.h"
 #include "tools/devserver/DevHttpServer.h"
-#include "tools/devserver/RequestHead.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,39 +59,6 @@ std::optional<std::string> readFile(const fs::path& file) {
     s << in.rdbuf();
     return s.str();
 }
-
-// A connection over memory: reads the given bytes, keeps what is written.
-class MemoryStream final : public httplib::Stream {
-  public:
-    explicit MemoryStream(std::string_view in) : in_(in) {}
-    bool is_readable() const override { return at_ < in_.size(); }
-    bool is_writable() const override { return true; }
-    ssize_t read(char* ptr, size_t size) override {
-        const size_t n = std::min(size, in_.size() - at_);
-        std::copy_n(in_.data() + at_, n, ptr);
-        at_ += n;
-        return ssize_t(n);
-    }
-    ssize_t write(const char* ptr, size_t size) override {
-        out_.append(ptr, size);
-        return ssize_t(size);
-    }
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        ip = "127.0.0.1";
-        port = 1;
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        ip = "127.0.0.1";
-        port = 0;
-    }
-    ::socket_t socket() const override { return INVALID_SOCKET; }
-    const std::string& written() const { return out_; }
-
-  private:
-    std::string_view in_;
-    size_t at_ = 0;
-    std::string out_;
-};
 
 // Headers of a CORS preflight answer: what a page from another origin may send.
 constexpr const char* allowedMethods = "GET, HEAD, POST, OPTIONS";
@@ -312,35 +279,36 @@ struct DevServer::Impl {
     }
 
     void control(const httplib::Request& req, httplib::Response& res, DevServer& owner) {
-        const std::string what = req.path.substr(std::string_view("/_control/").size());
-        std::string error;
-        if (what == "fault") {
-            if (!owner.addFault(req.body, &error)) {
-                res.status = 400;
-                res.set_content(error + "\n", "text/plain");
-                return;
-            }
-        } else if (what == "ad-fill") {
-            if (!owner.setAdFill(req.body, &error)) {
-                res.status = 400;
-                res.set_content(error + "\n", "text/plain");
-                return;
-            }
-        } else if (what == "ad-latency") {
-            owner.setAdLatency(std::atoi(req.body.c_str()));
-        } else if (what == "clear") {
-            owner.clearFaults();
-        } else if (what == "country") {
-            owner.setCountry(req.body);
-        } else if (what == "lookup-status") {
-            owner.setLookupStatus(req.body);
-        } else {
+        const std::string_view name = std::string_view(req.path).substr(ControlCommand::pathPrefix.size());
+        if (!ControlCommand::known(name)) {
             res.status = 404;
-            res.set_content("Control commands: fault, clear, country, lookup-status, ad-fill, ad-latency\n",
-                            "text/plain");
+            res.set_content("Control commands: " + std::string(ControlCommand::commandNames) + "\n", "text/plain");
             return;
         }
+        std::string error;
+        std::optional<ControlCommand> c = ControlCommand::parse(name, req.body, &error);
+        if (!c) {
+            res.status = 400;
+            res.set_content(error + "\n", "text/plain");
+            return;
+        }
+        switch (c->kind) {
+        case ControlCommand::Kind::SetFault: owner.setFault(c->fault.path, c->fault.fault); break;
+        case ControlCommand::Kind::ClearFaults: owner.clearFaults(); break;
+        case ControlCommand::Kind::Country: owner.setCountry(c->word); break;
+        case ControlCommand::Kind::LookupStatus: owner.setLookupStatus(c->word); break;
+        case ControlCommand::Kind::AdFill: applyAdFill(c->adFill); break;
+        case ControlCommand::Kind::AdLatency: owner.setAdLatency(c->adLatencyMs); break;
+        }
         res.set_content("ok\n", "text/plain");
+    }
+
+    void applyAdFill(const AdFillShare& a) {
+        std::lock_guard lock(mutex);
+        options.adFill[a.format] = a.share;
+        if (a.format == "*")
+            for (auto f : adFormats)
+                options.adFill.erase(std::string(f));
     }
 };
 
@@ -464,21 +432,9 @@ void DevServer::setFault(std::string path, Fault fault) {
 }
 
 bool DevServer::addFault(std::string_view pathAndFault, std::string* error) {
-    size_t eq = pathAndFault.find('=');
-    if (eq == std::string_view::npos || eq == 0) {
-        if (error)
-            *error =
-                "\"" + std::string(pathAndFault) + "\": a fault is PATH=FAULT, e.g. /info.plist=delay:5000";
-        return false;
-    }
-    std::string path(pathAndFault.substr(0, eq));
-    if (path != "*" && path[0] != '/') {
-        if (error) *error = "\"" + path + "\": a fault path starts with / (or is * for every path)";
-        return false;
-    }
-    std::optional<Fault> fault = Fault::parse(pathAndFault.substr(eq + 1), error);
-    if (!fault) return false;
-    setFault(std::move(path), *fault);
+    std::optional<FaultAssignment> f = FaultAssignment::parse(pathAndFault, error);
+    if (!f) return false;
+    setFault(std::move(f->path), f->fault);
     return true;
 }
 
@@ -488,30 +444,9 @@ void DevServer::clearFaults() {
 }
 
 bool DevServer::setAdFill(std::string_view formatAndShare, std::string* error) {
-    const size_t eq = formatAndShare.find('=');
-    const std::string format(formatAndShare.substr(0, eq));
-    const bool known =
-        format == "*" || std::find(adFormats.begin(), adFormats.end(), format) != adFormats.end();
-    double share = -1;
-    if (eq != std::string_view::npos) {
-        const std::string v(formatAndShare.substr(eq + 1));
-        char* end = nullptr;
-        share = std::strtod(v.c_str(), &end);
-        if (v.empty() || *end) share = -1;
-    }
-    if (!known || share < 0 || share > 1) {
-        if (error)
-            *error =
-                "\"" + std::string(formatAndShare) +
-                "\": an ad fill is FORMAT=SHARE, FORMAT one of interstitial, video, rewarded, banner or *, "
-                "SHARE from 0 to 1";
-        return false;
-    }
-    std::lock_guard lock(impl_->mutex);
-    impl_->options.adFill[format] = share;
-    if (format == "*")
-        for (auto f : adFormats)
-            impl_->options.adFill.erase(std::string(f));
+    std::optional<AdFillShare> a = AdFillShare::parse(formatAndShare, error);
+    if (!a) return false;
+    impl_->applyAdFill(*a);
     return true;
 }
 
@@ -547,14 +482,7 @@ int DevServer::hits(std::string_view path) const {
 }
 
 std::string DevServer::answer(std::string_view request) {
-    const RequestHead head = RequestHead::scan(request);
-    if (head.state == RequestHead::State::Complete && !head.path.empty() && impl_->http.shouldReset &&
-        impl_->http.shouldReset(head.path))
-        return {};
-    MemoryStream stream(request);
-    bool closed = false;
-    impl_->http.answer(stream, /*lastOnConnection=*/true, closed);
-    return stream.written();
+    return impl_->http.answer(request);
 }
 
 std::size_t DevServer::openConnections() const {

@@ -97,9 +97,10 @@ class DevServer {
     // Requests seen for a path (query removed), faulted ones included.
     int hits(std::string_view path) const;
 
-    // Answers the one request in `request` as a connection would, without a
-    // socket, and gives back the bytes sent: empty when nothing was answered,
-    // or when the path resets its connection. Needs no start().
+    // Answers the first request in `request` as a connection that sent those
+    // bytes is answered, without a socket, and gives back the bytes sent:
+    // empty while the request is not whole, or when its path resets the
+    // connection. Needs no start().
     std::string answer(std::string_view request);
 
     // Connections open now, idle or being answered.
