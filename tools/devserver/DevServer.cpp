@@ -1,5 +1,6 @@
 #include "tools/devserver/DevServer.h"
 
+#include "tools/devserver/ControlCommand.h"
 #include "tools/devserver/DevHttpServer.h"
 
 #include <nlohmann/json.hpp>
@@ -144,6 +145,9 @@ struct DevServer::Impl {
 
     explicit Impl(Options o) : options(std::move(o)) {}
 
+    // The handlers, the control endpoints' origin check and the reset fault.
+    void route(DevServer& owner);
+
     std::optional<Fault> faultFor(const std::string& path) const {
         std::lock_guard lock(mutex);
         if (auto it = faults.find(path); it != faults.end()) return it->second;
@@ -166,6 +170,17 @@ struct DevServer::Impl {
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port); }
 
     bool isControl(const std::string& path) const { return path.rfind("/_control/", 0) == 0; }
+
+    // The control endpoints change what every client gets, so a page of
+    // another site must not reach them through the player's browser: a
+    // request that names an origin must name this server's own. Requests
+    // without one (curl, the game, tests) come from outside a browser.
+    bool fromOwnOrigin(const httplib::Request& req) const {
+        if (!req.has_header("Origin")) return true;
+        const std::string origin = req.get_header_value("Origin");
+        const std::string port = ":" + std::to_string(this->port);
+        return origin == "http://127.0.0.1" + port || origin == "http://localhost" + port;
+    }
 
     void serve(const httplib::Request& req, httplib::Response& res) {
         const std::string& path = req.path;
@@ -264,39 +279,42 @@ struct DevServer::Impl {
     }
 
     void control(const httplib::Request& req, httplib::Response& res, DevServer& owner) {
-        const std::string what = req.path.substr(std::string_view("/_control/").size());
-        std::string error;
-        if (what == "fault") {
-            if (!owner.addFault(req.body, &error)) {
-                res.status = 400;
-                res.set_content(error + "\n", "text/plain");
-                return;
-            }
-        } else if (what == "ad-fill") {
-            if (!owner.setAdFill(req.body, &error)) {
-                res.status = 400;
-                res.set_content(error + "\n", "text/plain");
-                return;
-            }
-        } else if (what == "ad-latency") {
-            owner.setAdLatency(std::atoi(req.body.c_str()));
-        } else if (what == "clear") {
-            owner.clearFaults();
-        } else if (what == "country") {
-            owner.setCountry(req.body);
-        } else if (what == "lookup-status") {
-            owner.setLookupStatus(req.body);
-        } else {
+        const std::string_view name = std::string_view(req.path).substr(ControlCommand::pathPrefix.size());
+        if (!ControlCommand::known(name)) {
             res.status = 404;
-            res.set_content("Control commands: fault, clear, country, lookup-status, ad-fill, ad-latency\n",
-                            "text/plain");
+            res.set_content("Control commands: " + std::string(ControlCommand::commandNames) + "\n", "text/plain");
             return;
+        }
+        std::string error;
+        std::optional<ControlCommand> c = ControlCommand::parse(name, req.body, &error);
+        if (!c) {
+            res.status = 400;
+            res.set_content(error + "\n", "text/plain");
+            return;
+        }
+        switch (c->kind) {
+        case ControlCommand::Kind::SetFault: owner.setFault(c->fault.path, c->fault.fault); break;
+        case ControlCommand::Kind::ClearFaults: owner.clearFaults(); break;
+        case ControlCommand::Kind::Country: owner.setCountry(c->word); break;
+        case ControlCommand::Kind::LookupStatus: owner.setLookupStatus(c->word); break;
+        case ControlCommand::Kind::AdFill: applyAdFill(c->adFill); break;
+        case ControlCommand::Kind::AdLatency: owner.setAdLatency(c->adLatencyMs); break;
         }
         res.set_content("ok\n", "text/plain");
     }
+
+    void applyAdFill(const AdFillShare& a) {
+        std::lock_guard lock(mutex);
+        options.adFill[a.format] = a.share;
+        if (a.format == "*")
+            for (auto f : adFormats)
+                options.adFill.erase(std::string(f));
+    }
 };
 
-DevServer::DevServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+DevServer::DevServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {
+    impl_->route(*this);
+}
 
 DevServer::~DevServer() {
     stop();
@@ -311,31 +329,14 @@ bool DevServer::start(std::string* error) {
     m.started = true;
     // Writing to a client that already hung up must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
-    const int threads = std::max(4, m.options.threads);
-    m.http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
-    m.http.shouldReset = [this](const std::string& path) {
-        if (impl_->isControl(path)) return false;
-        std::optional<Fault> fault = impl_->faultFor(path);
-        if (!fault || !fault->reset) return false;
-        impl_->count(path);
-        impl_->delay(fault->delayMs);
-        return true;
-    };
-    // Every answer, errors and faults included, may be read by a page of any
-    // origin; a browser's fetch of a failing path then sees the status, not a
-    // CORS refusal. Nothing is cached: faults change while it runs, and a
-    // reload after a rebuild must get the new game.
-    m.http.set_default_headers({{"Access-Control-Allow-Origin", "*"}, {"Cache-Control", "no-cache"}});
-    m.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->serve(req, res); });
-    m.http.Options(".*", [](const httplib::Request&, httplib::Response& res) {
-        res.status = 204;
-        res.set_header("Access-Control-Allow-Methods", allowedMethods);
-        res.set_header("Access-Control-Allow-Headers", allowedHeaders);
-        res.set_header("Access-Control-Max-Age", "600");
-    });
-    m.http.Post("/_control/.*", [this](const httplib::Request& req, httplib::Response& res) {
-        impl_->control(req, res, *this);
-    });
+    {
+        std::lock_guard lock(m.mutex);
+        m.stopping = false;
+    }
+    DevHttpServer::Limits limits;
+    limits.workers = std::max(4, m.options.threads);
+    limits.idleMs = std::max(1, m.options.idleMs);
+    m.http.startConnections(limits);
     if (m.options.port == 0) {
         m.port = m.http.bind_to_any_port("127.0.0.1");
         if (m.port <= 0) {
@@ -349,26 +350,68 @@ bool DevServer::start(std::string* error) {
         }
         m.port = m.options.port;
     }
-    {
-        std::lock_guard lock(m.mutex);
-        m.stopping = false;
-    }
+    m.http.widenAcceptQueue();
     m.thread = std::thread([&m] { m.http.listen_after_bind(); });
     while (!m.http.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
+void DevServer::Impl::route(DevServer& owner) {
+    http.shouldReset = [this](const std::string& path) {
+        if (isControl(path)) return false;
+        std::optional<Fault> fault = faultFor(path);
+        if (!fault || !fault->reset) return false;
+        count(path);
+        delay(fault->delayMs);
+        return true;
+    };
+    // Every answer, errors and faults included, may be read by a page of any
+    // origin; a browser's fetch of a failing path then sees the status, not a
+    // CORS refusal. Nothing is cached: faults change while it runs, and a
+    // reload after a rebuild must get the new game.
+    http.set_default_headers({{"Access-Control-Allow-Origin", "*"}, {"Cache-Control", "no-cache"}});
+    // The control endpoints are the exception: other origins are refused,
+    // their preflights too, and no answer there invites a page to read it.
+    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (!isControl(req.path) || fromOwnOrigin(req))
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 403;
+        res.set_content("devserver: control requests are taken from this server's own pages or from "
+                        "outside a browser\n",
+                        "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    http.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (!isControl(req.path)) return;
+        for (const char* h : {"Access-Control-Allow-Origin", "Access-Control-Allow-Methods",
+                              "Access-Control-Allow-Headers", "Access-Control-Max-Age"})
+            res.headers.erase(h);
+    });
+    http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); });
+    http.Options(".*", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", allowedMethods);
+        res.set_header("Access-Control-Allow-Headers", allowedHeaders);
+        res.set_header("Access-Control-Max-Age", "600");
+    });
+    http.Post("/_control/.*", [this, &owner](const httplib::Request& req, httplib::Response& res) {
+        control(req, res, owner);
+    });
+}
+
 void DevServer::stop() {
     Impl& m = *impl_;
-    if (!m.thread.joinable()) return;
     {
         std::lock_guard lock(m.mutex);
         m.stopping = true;
     }
     m.wake.notify_all();
-    m.http.stop();
-    m.thread.join();
+    if (m.thread.joinable()) {
+        m.http.stop();
+        m.thread.join();
+    }
+    m.http.stopConnections();
 }
 
 bool DevServer::running() const {
@@ -389,21 +432,9 @@ void DevServer::setFault(std::string path, Fault fault) {
 }
 
 bool DevServer::addFault(std::string_view pathAndFault, std::string* error) {
-    size_t eq = pathAndFault.find('=');
-    if (eq == std::string_view::npos || eq == 0) {
-        if (error)
-            *error =
-                "\"" + std::string(pathAndFault) + "\": a fault is PATH=FAULT, e.g. /info.plist=delay:5000";
-        return false;
-    }
-    std::string path(pathAndFault.substr(0, eq));
-    if (path != "*" && path[0] != '/') {
-        if (error) *error = "\"" + path + "\": a fault path starts with / (or is * for every path)";
-        return false;
-    }
-    std::optional<Fault> fault = Fault::parse(pathAndFault.substr(eq + 1), error);
-    if (!fault) return false;
-    setFault(std::move(path), *fault);
+    std::optional<FaultAssignment> f = FaultAssignment::parse(pathAndFault, error);
+    if (!f) return false;
+    setFault(std::move(f->path), f->fault);
     return true;
 }
 
@@ -413,30 +444,9 @@ void DevServer::clearFaults() {
 }
 
 bool DevServer::setAdFill(std::string_view formatAndShare, std::string* error) {
-    const size_t eq = formatAndShare.find('=');
-    const std::string format(formatAndShare.substr(0, eq));
-    const bool known =
-        format == "*" || std::find(adFormats.begin(), adFormats.end(), format) != adFormats.end();
-    double share = -1;
-    if (eq != std::string_view::npos) {
-        const std::string v(formatAndShare.substr(eq + 1));
-        char* end = nullptr;
-        share = std::strtod(v.c_str(), &end);
-        if (v.empty() || *end) share = -1;
-    }
-    if (!known || share < 0 || share > 1) {
-        if (error)
-            *error =
-                "\"" + std::string(formatAndShare) +
-                "\": an ad fill is FORMAT=SHARE, FORMAT one of interstitial, video, rewarded, banner or *, "
-                "SHARE from 0 to 1";
-        return false;
-    }
-    std::lock_guard lock(impl_->mutex);
-    impl_->options.adFill[format] = share;
-    if (format == "*")
-        for (auto f : adFormats)
-            impl_->options.adFill.erase(std::string(f));
+    std::optional<AdFillShare> a = AdFillShare::parse(formatAndShare, error);
+    if (!a) return false;
+    impl_->applyAdFill(*a);
     return true;
 }
 
@@ -469,6 +479,14 @@ int DevServer::hits(std::string_view path) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->hits.find(path);
     return it == impl_->hits.end() ? 0 : it->second;
+}
+
+std::string DevServer::answer(std::string_view request) {
+    return impl_->http.answer(request);
+}
+
+std::size_t DevServer::openConnections() const {
+    return impl_->http.openConnections();
 }
 
 } // namespace wn::devserver

@@ -11,6 +11,8 @@
 // (index at "/"), so one server is both the page and its remote configuration.
 // Every answer carries CORS headers: a page from another origin (the browser
 // build on another port) may read them, as it may a public configuration.
+// The control endpoints (/_control/*) do not: they answer only requests
+// without an Origin (curl, the game) or from the server's own origin.
 #include "tools/devserver/Fault.h"
 
 #include <array>
@@ -33,6 +35,10 @@ class DevServer {
         std::string country = "DE"; // geolocation answer; empty leaves "countryCode" out
         std::string lookupStatus = "success";
         int threads = 32; // requests served at once (delayed ones each hold one)
+        // How long a connection may wait for its next request (its head and
+        // announced body) before it is closed; one sending an answer is not
+        // idle. Idle connections hold no thread.
+        int idleMs = 5000;
         // The ad server (/adserver/FORMAT): the share of requests filled per
         // format (0..1; formats not listed are always filled), a delay before
         // every answer, and the videos' running times.
@@ -90,6 +96,15 @@ class DevServer {
 
     // Requests seen for a path (query removed), faulted ones included.
     int hits(std::string_view path) const;
+
+    // Answers the first request in `request` as a connection that sent those
+    // bytes is answered, without a socket, and gives back the bytes sent:
+    // empty while the request is not whole, or when its path resets the
+    // connection. Needs no start().
+    std::string answer(std::string_view request);
+
+    // Connections open now, idle or being answered.
+    std::size_t openConnections() const;
 
   private:
     struct Impl;

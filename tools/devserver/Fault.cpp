@@ -78,6 +78,22 @@ std::optional<Fault> Fault::parse(std::string_view text, std::string* error) {
     return f;
 }
 
+std::optional<FaultAssignment> FaultAssignment::parse(std::string_view text, std::string* error) {
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos || eq == 0) {
+        fail(error, "\"" + std::string(text) + "\": a fault is PATH=FAULT, e.g. /info.plist=delay:5000");
+        return std::nullopt;
+    }
+    std::string path(text.substr(0, eq));
+    if (path != "*" && path[0] != '/') {
+        fail(error, "\"" + path + "\": a fault path starts with / (or is * for every path)");
+        return std::nullopt;
+    }
+    std::optional<Fault> fault = Fault::parse(text.substr(eq + 1), error);
+    if (!fault) return std::nullopt;
+    return FaultAssignment{std::move(path), std::move(*fault)};
+}
+
 std::string Fault::describe() const {
     std::string out;
     auto add = [&out](const std::string& s) { out += (out.empty() ? "" : ",") + s; };

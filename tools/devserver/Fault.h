@@ -27,4 +27,13 @@ struct Fault {
     std::string describe() const;
 };
 
+// "PATH=FAULT" as --fault and the fault control endpoint take it: PATH starts
+// with / or is * for every path.
+struct FaultAssignment {
+    std::string path;
+    Fault fault;
+
+    static std::optional<FaultAssignment> parse(std::string_view text, std::string* error = nullptr);
+};
+
 } // namespace wn::devserver

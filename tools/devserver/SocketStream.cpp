@@ -1,7 +1,9 @@
 #include "tools/devserver/SocketStream.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -36,7 +38,7 @@ bool SocketStream::waitFor(short events, int timeoutMs) const {
 }
 
 bool SocketStream::is_readable() const {
-    return waitFor(POLLIN, readTimeoutMs_);
+    return consumed_ < pending_.size() || waitFor(POLLIN, readTimeoutMs_);
 }
 
 bool SocketStream::is_writable() const {
@@ -44,6 +46,12 @@ bool SocketStream::is_writable() const {
 }
 
 ssize_t SocketStream::read(char* ptr, size_t size) {
+    if (consumed_ < pending_.size()) {
+        const size_t n = std::min(size, pending_.size() - consumed_);
+        std::memcpy(ptr, pending_.data() + consumed_, n);
+        consumed_ += n;
+        return ssize_t(n);
+    }
     if (!is_readable()) return -1;
     ssize_t n;
     do {

@@ -1,14 +1,18 @@
 #pragma once
 // A plain TCP connection as cpp-httplib's Stream, so the development server can
 // look at a connection before handing it to the library (see DevHttpServer).
+// Bytes already read from the connection come first, then the socket's.
 #include <httplib.h>
+
+#include <string>
 
 namespace wn::devserver {
 
 class SocketStream final : public httplib::Stream {
   public:
-    SocketStream(int fd, int readTimeoutMs, int writeTimeoutMs)
-        : fd_(fd), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs) {}
+    SocketStream(int fd, int readTimeoutMs, int writeTimeoutMs, std::string alreadyRead = {})
+        : fd_(fd), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs),
+          pending_(std::move(alreadyRead)) {}
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -18,12 +22,22 @@ class SocketStream final : public httplib::Stream {
     void get_local_ip_and_port(std::string& ip, int& port) const override;
     ::socket_t socket() const override { return fd_; }
 
+    // What was read ahead and not consumed (the start of a next request).
+    std::string takeUnread() {
+        std::string rest = pending_.substr(consumed_);
+        pending_.clear();
+        consumed_ = 0;
+        return rest;
+    }
+
   private:
     bool waitFor(short events, int timeoutMs) const;
 
     int fd_;
     int readTimeoutMs_;
     int writeTimeoutMs_;
+    std::string pending_;
+    std::size_t consumed_ = 0;
 };
 
 } // namespace wn::devserver

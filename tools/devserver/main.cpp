@@ -1,5 +1,6 @@
 // devserver: the remote documents, pictures and geolocation answer on loopback,
 // for running the game (and its tests) against a server that misbehaves on cue.
+#include "tools/devserver/ControlCommand.h"
 #include "tools/devserver/DevServer.h"
 
 #include <charconv>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <vector>
@@ -22,7 +24,8 @@ const char* kUsage =
     "Serves DIR (default: the repository's content/remote) on http://127.0.0.1:N (default 8765).\n"
     "\"{{server}}\" in text documents becomes the server's address. /json/ answers the IP\n"
     "geolocation lookup with status WORD (default success) and country CC (default DE; \"\" omits it).\n"
-    "Every answer allows any origin (CORS), so the browser build may read it from another port.\n"
+    "Every answer allows any origin (CORS), so the browser build may read it from another port;\n"
+    "the control endpoints below refuse requests from any origin but the server's own.\n"
     "\n"
     "--web DIR serves the browser build (e.g. build/web) as it is, its page at /, before the\n"
     "remote documents: devserver --web build/web, then open the address it prints.\n"
@@ -91,18 +94,24 @@ int main(int argc, char** argv) {
         } else if (a == "--ad-fill") {
             if (!(v = value("FORMAT=SHARE"))) return 2;
             adFills.push_back(*v);
-        } else if (a == "--ad-latency" || a == "--ad-rewarded-seconds" || a == "--ad-video-seconds") {
+        } else if (a == "--ad-latency") {
+            if (!(v = value("a number of milliseconds"))) return 2;
+            std::string why;
+            const std::optional<int> ms = wn::devserver::parseAdLatencyMs(*v, &why);
+            if (!ms) {
+                std::cerr << "devserver: --ad-latency: " << why << "\n";
+                return 2;
+            }
+            options.adLatencyMs = *ms;
+        } else if (a == "--ad-rewarded-seconds" || a == "--ad-video-seconds") {
             if (!(v = value("a number"))) return 2;
             char* end = nullptr;
             const double n = std::strtod(v->c_str(), &end);
-            if (v->empty() || *end || n < 0 || (a != "--ad-latency" && (n < 1 || n > 120))) {
-                std::cerr << "devserver: " << a << " needs a number"
-                          << (a == "--ad-latency" ? " of milliseconds" : " of seconds from 1 to 120") << "\n";
+            if (v->empty() || *end || !(n >= 1 && n <= 120)) { // NaN is refused too
+                std::cerr << "devserver: " << a << " needs a number of seconds from 1 to 120\n";
                 return 2;
             }
-            if (a == "--ad-latency")
-                options.adLatencyMs = int(n);
-            else if (a == "--ad-rewarded-seconds")
+            if (a == "--ad-rewarded-seconds")
                 options.rewardedSeconds = n;
             else
                 options.videoSeconds = n;

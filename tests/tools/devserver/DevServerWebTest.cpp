@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
@@ -151,8 +152,8 @@ TEST_F(WebFolder, PicksThePageAtTheTop) {
     EXPECT_EQ(DevServer::webIndexOf(base / "missing"), "");
 }
 
-// A page from another origin reads every answer, the failing ones too, and its
-// preflight is answered.
+// A page from another origin reads every answer outside the control endpoints,
+// the failing ones too, and its preflight is answered.
 TEST(DevServerCors, EveryAnswerAllowsAnyOrigin) {
     DevServer::Options o;
     o.root = WORDNEST_SOURCE_DIR "/content/remote";
@@ -176,14 +177,10 @@ TEST(DevServerCors, EveryAnswerAllowsAnyOrigin) {
         EXPECT_EQ(res->status, c.status);
         EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*");
     }
-    auto control = client.Post("/_control/clear", origin, "", "text/plain");
-    ASSERT_TRUE(control);
-    EXPECT_EQ(control->get_header_value("Access-Control-Allow-Origin"), "*");
-
     const httplib::Headers preflight = {{"Origin", "http://127.0.0.1:1"},
-                                        {"Access-Control-Request-Method", "POST"},
+                                        {"Access-Control-Request-Method", "GET"},
                                         {"Access-Control-Request-Headers", "content-type"}};
-    auto res = client.Options("/_control/fault", preflight);
+    auto res = client.Options("/ads/AdsIndex.plist", preflight);
     ASSERT_TRUE(res) << httplib::to_string(res.error());
     EXPECT_EQ(res->status, 204);
     EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*");
@@ -191,7 +188,66 @@ TEST(DevServerCors, EveryAnswerAllowsAnyOrigin) {
     for (const char* m : {"GET", "POST", "OPTIONS"})
         EXPECT_NE(methods.find(m), std::string::npos) << methods;
     EXPECT_NE(res->get_header_value("Access-Control-Allow-Headers").find("Content-Type"), std::string::npos);
-    EXPECT_EQ(server.hits("/_control/fault"), 0); // a preflight is not a request for the path
+    EXPECT_EQ(server.hits("/ads/AdsIndex.plist"), 0); // a preflight is not a request for the path
+}
+
+// The control endpoints change what every client gets: a page of another site
+// must not reach them through a browser, neither directly nor after a
+// preflight, while curl and the game (no Origin) and the server's own pages
+// keep working.
+TEST(DevServerCors, ControlEndpointsAnswerOnlyTheirOwnOriginOrNone) {
+    DevServer server(DevServer::Options{});
+    server.setDocument("/index.plist", "<dict/>");
+    std::string error;
+    ASSERT_TRUE(server.start(&error)) << error;
+    httplib::Client client("127.0.0.1", server.port());
+    const std::string port = std::to_string(server.port());
+    const std::string other = std::to_string(server.port() == 1 ? 2 : server.port() - 1);
+    struct Case {
+        std::optional<std::string> origin; // nullopt: no Origin header at all
+        bool allowed;
+    };
+    const Case cases[] = {
+        {std::nullopt, true},
+        {"http://127.0.0.1:" + port, true},
+        {"http://localhost:" + port, true},
+        {"http://127.0.0.1:" + other, false},     // the browser build on another port
+        {"https://127.0.0.1:" + port, false},     // another scheme is another origin
+        {"http://127.0.0.1", false},              // no port: port 80
+        {"http://127.0.0.1:" + port + ".evil.example", false},
+        {"http://evil.example:" + port, false},   // a rebound name reaching loopback
+        {"http://evil.example", false},
+        {"null", false},                          // a sandboxed frame or a file:// page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.origin ? "Origin: \"" + *c.origin + "\"" : std::string("no Origin"));
+        httplib::Headers headers;
+        if (c.origin) headers.emplace("Origin", *c.origin);
+
+        server.clearFaults();
+        auto set = client.Post("/_control/fault", headers, "/index.plist=status:503", "text/plain");
+        ASSERT_TRUE(set) << httplib::to_string(set.error());
+        EXPECT_EQ(set->status, c.allowed ? 200 : 403);
+        EXPECT_FALSE(set->has_header("Access-Control-Allow-Origin"));
+        auto doc = client.Get("/index.plist");
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->status, c.allowed ? 503 : 200) << "the fault was " << (c.allowed ? "not " : "") << "set";
+
+        httplib::Headers preflight = headers;
+        preflight.emplace("Access-Control-Request-Method", "POST");
+        preflight.emplace("Access-Control-Request-Headers", "content-type");
+        auto pre = client.Options("/_control/fault", preflight);
+        ASSERT_TRUE(pre) << httplib::to_string(pre.error());
+        EXPECT_EQ(pre->status, c.allowed ? 204 : 403);
+        EXPECT_FALSE(pre->has_header("Access-Control-Allow-Origin"));
+        EXPECT_FALSE(pre->has_header("Access-Control-Allow-Methods"));
+    }
+    server.clearFaults();
+    // Everything else still answers any origin.
+    auto doc = client.Get("/index.plist", {{"Origin", "http://evil.example"}});
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->status, 200);
+    EXPECT_EQ(doc->get_header_value("Access-Control-Allow-Origin"), "*");
 }
 
 // The command line: `devserver --web DIR` prints where to play, and refuses a
