@@ -13,6 +13,7 @@
 #include "game/story/Clouds_Rotation.h"
 #include "game/story/LocationData.h"
 #include "game/story/OrbitCamera.h"
+#include "game/story/RoomFraming.h"
 #include "game/story/RoomLights.h"
 
 #include <algorithm>
@@ -193,7 +194,13 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     closing.priority = 2;
 
     SceneObject& room = scene.createObject("Room");
+    std::vector<Vec3> roomCorners; // of the floor and the walls, for the framing
     for (const LocationPart& p : d.room) {
+        if (p.kind != LocationPart::Kind::Light)
+            for (int i = 0; i < 8; ++i)
+                roomCorners.push_back(p.at + Vec3{(i & 1 ? 0.5f : -0.5f) * p.size.x,
+                                                  (i & 2 ? 0.5f : -0.5f) * p.size.y,
+                                                  (i & 4 ? 0.5f : -0.5f) * p.size.z});
         int order = p.kind == LocationPart::Kind::Floor   ? kFloor
                     : p.kind == LocationPart::Kind::Light ? kCeiling
                                                           : kWall;
@@ -252,10 +259,16 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
         obj.transform().setLocalPosition(f.at);
         obj.transform().setLocalRotation(Quat::axisAngle({0, 1, 0}, f.rot_y));
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        // Bounds of the turned parts: a curtain rod lying along x is long in x, not in y.
         auto grow = [&](const LocationPart& p) {
-            Vec3 h = p.size * 0.5f;
-            lo = {std::min(lo.x, p.at.x - h.x), std::min(lo.y, p.at.y - h.y), std::min(lo.z, p.at.z - h.z)};
-            hi = {std::max(hi.x, p.at.x + h.x), std::max(hi.y, p.at.y + h.y), std::max(hi.z, p.at.z + h.z)};
+            Quat q = partRotation(p.rot);
+            for (int i = 0; i < 8; ++i) {
+                Vec3 c =
+                    p.at + q.rotate(Vec3{(i & 1 ? 0.5f : -0.5f) * p.size.x, (i & 2 ? 0.5f : -0.5f) * p.size.y,
+                                         (i & 4 ? 0.5f : -0.5f) * p.size.z});
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+            }
         };
         std::vector<const LocationPart*> glowing;
         if (!f.variants.empty()) {
@@ -304,22 +317,11 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     cam.clearColor = d.skyBottom;
     cam.farClip = 300;
     cam.nearClip = 0.2f;
-    const float aspect =
-        float(scene.context().screenWidth) / float(std::max(1, scene.context().screenHeight));
-    // Tablets are wider: they get the wider field of view, and the camera comes
-    // closer by as much as the wider view would shrink the room, so the room fills
-    // the screen's height as it does on a phone.
-    const bool tablet = aspect > 0.7f;
-    cam.fieldOfView = tablet ? d.camera.tablet_fov : d.camera.fov;
-    float distance = d.camera.distance;
-    if (tablet)
-        distance *=
-            std::tan(d.camera.fov * 0.5f * kDegToRad) / std::tan(d.camera.tablet_fov * 0.5f * kDegToRad);
-    // Taller phones than 9:16 keep the 9:16 width of view, so the room's sides stay on screen.
-    constexpr float kPhoneAspect = 9.0f / 16.0f;
-    if (aspect < kPhoneAspect)
-        cam.fieldOfView =
-            2 * std::atan(std::tan(cam.fieldOfView * 0.5f * kDegToRad) * kPhoneAspect / aspect) / kDegToRad;
+    // The whole room in the part of the screen the heads-up bars leave free.
+    const RoomFraming::Shot shot = RoomFraming::frame(d.camera, roomCorners, scene.context().screenWidth,
+                                                      scene.context().screenHeight, cam.nearClip);
+    cam.fieldOfView = shot.fieldOfView;
+    const float distance = shot.distance;
     OrbitCamera& orbit = camObj.addComponent<OrbitCamera>();
     orbit.target = target.ref();
     orbit.smoothing = d.camera.smoothing;
@@ -327,9 +329,7 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     orbit.orbitButton = d.camera.orbit_button;
     orbit.minPitch = d.camera.min_pitch;
     orbit.maxPitch = d.camera.max_pitch;
-    float yaw = d.camera.yaw * kDegToRad, pitch = d.camera.pitch * kDegToRad;
-    Vec3 offset{-std::sin(yaw) * std::cos(pitch) * distance, std::sin(pitch) * distance,
-                -std::cos(yaw) * std::cos(pitch) * distance};
+    const Vec3 offset = RoomFraming::offsetFor(d.camera.yaw, d.camera.pitch, distance);
     camObj.transform().setPosition(d.camera.target + offset);
     camObj.transform().setRotation(Quat::lookRotation(-offset));
     out.camera = &orbit;
