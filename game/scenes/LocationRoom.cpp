@@ -96,6 +96,15 @@ MeshRenderer& addPart(SceneObject& parent, const LocationPart& p, const std::str
     return m;
 }
 
+// A part hanging on a wall is cut away with it: it takes the wall's outward
+// side, turned into its own space (the drawer turns it back with the part's
+// transform). Hanging on the room side of the wall, it goes a hair before the
+// wall does, never after.
+void hangOn(MeshRenderer& m, Vec3 wallOutward) {
+    m.cutaway = true;
+    m.outward = m.transform().localToWorldMatrix().inverse().transformVector(wallOutward);
+}
+
 DirectionalLight lightOf(const LocationData& d, const LightMood& m) {
     DirectionalLight l;
     l.direction = d.lightDirection.normalized();
@@ -209,6 +218,7 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
             m.cutaway = true;
             m.outward = *p.outward;
         }
+        if (const LocationPart* wall = d.findWall(p.on)) hangOn(m, *wall->outward);
         Color dustyColour = p.dusty.value_or(p.color);
         m.color = dustyColour;
         dusty.paints.push_back({m.ref(), dustyColour, false});
@@ -298,6 +308,9 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
             sh.transform().setLocalScale({size.x * 1.15f, 0.004f, size.z * 1.15f});
             sh.addComponent<MeshRenderer>(shadowMesh).order = kShadow;
         }
+        if (const LocationPart* wall = d.findWall(f.on))
+            for (MeshRenderer* m : obj.getComponentsInChildren<MeshRenderer>(true))
+                hangOn(*m, *wall->outward);
         obj.addComponent<BoxCollider>((lo + hi) * 0.5f, hi - lo);
         obj.addComponent<Animator>(furniturePop());
         SceneObject& sp = obj.addChild("Sparkles");
