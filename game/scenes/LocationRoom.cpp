@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/story/Clouds_Rotation.h"
+#include "game/story/FollowMainCamera.h"
 #include "game/story/LocationData.h"
 #include "game/story/OrbitCamera.h"
 #include "game/story/RoomFraming.h"
@@ -140,24 +141,56 @@ ParticleSettings sparkleSettings(Color tint) {
     return s;
 }
 
+// The sky's colour at a height y on the unit dome around the camera.
+Color skyColour(Color top, Color bottom, float y) {
+    return Color::lerp(top, bottom, clamp01((-y - 0.12f) * 2.0f));
+}
+
+std::shared_ptr<Mesh> skyDome(Color top, Color bottom) {
+    // Ring angles, degrees above the horizon: coarse where the colour is even,
+    // one degree apart through the fade below the horizon.
+    std::vector<float> rings{90, 60, 30, 10, 3};
+    for (int a = 0; a >= -42; --a)
+        rings.push_back(float(a));
+    for (float a : {-50.0f, -60.0f, -75.0f, -90.0f})
+        rings.push_back(a);
+    constexpr int kSegments = 48;
+    auto mesh = std::make_shared<Mesh>();
+    for (float a : rings)
+        for (int s = 0; s < kSegments; ++s) {
+            float e = a * kDegToRad, around = 2 * kPi * float(s) / float(kSegments);
+            mesh->addVertex({std::cos(e) * std::cos(around), std::sin(e), std::cos(e) * std::sin(around)});
+        }
+    // Each triangle faces the centre, where the camera is.
+    auto inward = [&](int a, int b, int c, Color colour) {
+        const Vec3 &pa = mesh->positions[size_t(a)], &pb = mesh->positions[size_t(b)],
+                   &pc = mesh->positions[size_t(c)];
+        if (Vec3::dot(Vec3::cross(pb - pa, pc - pa), pa + pb + pc) > 0) std::swap(b, c);
+        mesh->addTriangle(a, b, c, colour);
+    };
+    for (size_t r = 0; r + 1 < rings.size(); ++r) {
+        float mid = std::sin((rings[r] + rings[r + 1]) * 0.5f * kDegToRad);
+        Color c = skyColour(top, bottom, mid);
+        for (int s = 0; s < kSegments; ++s) {
+            int a = int(r) * kSegments + s, b = int(r) * kSegments + (s + 1) % kSegments;
+            if (rings[r] < 90) inward(a, b, b + kSegments, c);
+            if (rings[r + 1] > -90) inward(a, b + kSegments, a + kSegments, c);
+        }
+    }
+    return mesh;
+}
+
 void buildSky(Scene& scene, const LocationData& d) {
     SceneObject& sky = scene.createObject("Sky");
-    // A dome seen from inside (its faces turned inwards), shaded by height.
-    auto dome = std::make_shared<Mesh>(Mesh::sphere(1, 24, 12));
-    for (MeshTriangle& t : dome->triangles) {
-        std::swap(t.b, t.c); // seen from inside
-        // Both halves of a band's quad take the band's middle height, so the
-        // gradient runs in even rings instead of zig-zag facets.
-        float ya = dome->positions[size_t(t.a)].y, yb = dome->positions[size_t(t.b)].y,
-              yc = dome->positions[size_t(t.c)].y;
-        float y = (std::min({ya, yb, yc}) + std::max({ya, yb, yc})) / 2;
-        // The room is seen from above, so the sky shows below the horizon: blue
-        // just under it, fading to the warm haze further down.
-        t.color = Color::lerp(d.skyTop, d.skyBottom, clamp01((-y - 0.12f) * 2.0f));
-    }
+    // A dome seen from inside, kept centred on the camera so its rings of equal
+    // height are rings of equal angle above or below the horizon. The room is
+    // seen from above, so the sky shows below the horizon too: blue just under
+    // it, fading to the warm haze further down. The fade runs over many thin
+    // rings, each one shade apart, so no ring's edge shows at any camera angle.
     SceneObject& domeObj = sky.addChild("SkyDome");
     domeObj.transform().setLocalScale({80, 80, 80});
-    MeshRenderer& dm = domeObj.addComponent<MeshRenderer>(dome);
+    domeObj.addComponent<FollowMainCamera>();
+    MeshRenderer& dm = domeObj.addComponent<MeshRenderer>(skyDome(d.skyTop, d.skyBottom));
     dm.order = kSkyDome;
     dm.unlit = true;
 
