@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/render/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/Scene.h"
@@ -218,7 +219,11 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
         if (!t.target.empty()) {
             for (size_t f = 0; f < d.furniture.size(); ++f)
                 if (d.furniture[f].furniture_name == t.target) pin.target = room.furniture[f]->ref();
-            if (pin.target) pin.point = pin.target->transform().position() + Vec3{0, 1.0f, 0};
+            // Over the middle of the piece's bounds, so it sits on the piece
+            // whether it is a low rug or a tall wardrobe.
+            if (pin.target)
+                if (auto* box = pin.target->getComponent<BoxCollider>())
+                    pin.point = pin.target->transform().transformPoint(box->center);
             pin.target.reset();
         } else {
             pin.point = t.at;

@@ -11,8 +11,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/story/Clouds_Rotation.h"
+#include "game/story/FollowMainCamera.h"
 #include "game/story/LocationData.h"
 #include "game/story/OrbitCamera.h"
+#include "game/story/RoomFraming.h"
 #include "game/story/RoomLights.h"
 
 #include <algorithm>
@@ -95,6 +97,15 @@ MeshRenderer& addPart(SceneObject& parent, const LocationPart& p, const std::str
     return m;
 }
 
+// A part hanging on a wall is cut away with it: it takes the wall's outward
+// side, turned into its own space (the drawer turns it back with the part's
+// transform). Hanging on the room side of the wall, it goes a hair before the
+// wall does, never after.
+void hangOn(MeshRenderer& m, Vec3 wallOutward) {
+    m.cutaway = true;
+    m.outward = m.transform().localToWorldMatrix().inverse().transformVector(wallOutward);
+}
+
 DirectionalLight lightOf(const LocationData& d, const LightMood& m) {
     DirectionalLight l;
     l.direction = d.lightDirection.normalized();
@@ -130,24 +141,56 @@ ParticleSettings sparkleSettings(Color tint) {
     return s;
 }
 
+// The sky's colour at a height y on the unit dome around the camera.
+Color skyColour(Color top, Color bottom, float y) {
+    return Color::lerp(top, bottom, clamp01((-y - 0.12f) * 2.0f));
+}
+
+std::shared_ptr<Mesh> skyDome(Color top, Color bottom) {
+    // Ring angles, degrees above the horizon: coarse where the colour is even,
+    // one degree apart through the fade below the horizon.
+    std::vector<float> rings{90, 60, 30, 10, 3};
+    for (int a = 0; a >= -42; --a)
+        rings.push_back(float(a));
+    for (float a : {-50.0f, -60.0f, -75.0f, -90.0f})
+        rings.push_back(a);
+    constexpr int kSegments = 48;
+    auto mesh = std::make_shared<Mesh>();
+    for (float a : rings)
+        for (int s = 0; s < kSegments; ++s) {
+            float e = a * kDegToRad, around = 2 * kPi * float(s) / float(kSegments);
+            mesh->addVertex({std::cos(e) * std::cos(around), std::sin(e), std::cos(e) * std::sin(around)});
+        }
+    // Each triangle faces the centre, where the camera is.
+    auto inward = [&](int a, int b, int c, Color colour) {
+        const Vec3 &pa = mesh->positions[size_t(a)], &pb = mesh->positions[size_t(b)],
+                   &pc = mesh->positions[size_t(c)];
+        if (Vec3::dot(Vec3::cross(pb - pa, pc - pa), pa + pb + pc) > 0) std::swap(b, c);
+        mesh->addTriangle(a, b, c, colour);
+    };
+    for (size_t r = 0; r + 1 < rings.size(); ++r) {
+        float mid = std::sin((rings[r] + rings[r + 1]) * 0.5f * kDegToRad);
+        Color c = skyColour(top, bottom, mid);
+        for (int s = 0; s < kSegments; ++s) {
+            int a = int(r) * kSegments + s, b = int(r) * kSegments + (s + 1) % kSegments;
+            if (rings[r] < 90) inward(a, b, b + kSegments, c);
+            if (rings[r + 1] > -90) inward(a, b + kSegments, a + kSegments, c);
+        }
+    }
+    return mesh;
+}
+
 void buildSky(Scene& scene, const LocationData& d) {
     SceneObject& sky = scene.createObject("Sky");
-    // A dome seen from inside (its faces turned inwards), shaded by height.
-    auto dome = std::make_shared<Mesh>(Mesh::sphere(1, 24, 12));
-    for (MeshTriangle& t : dome->triangles) {
-        std::swap(t.b, t.c); // seen from inside
-        // Both halves of a band's quad take the band's middle height, so the
-        // gradient runs in even rings instead of zig-zag facets.
-        float ya = dome->positions[size_t(t.a)].y, yb = dome->positions[size_t(t.b)].y,
-              yc = dome->positions[size_t(t.c)].y;
-        float y = (std::min({ya, yb, yc}) + std::max({ya, yb, yc})) / 2;
-        // The room is seen from above, so the sky shows below the horizon: blue
-        // just under it, fading to the warm haze further down.
-        t.color = Color::lerp(d.skyTop, d.skyBottom, clamp01((-y - 0.12f) * 2.0f));
-    }
+    // A dome seen from inside, kept centred on the camera so its rings of equal
+    // height are rings of equal angle above or below the horizon. The room is
+    // seen from above, so the sky shows below the horizon too: blue just under
+    // it, fading to the warm haze further down. The fade runs over many thin
+    // rings, each one shade apart, so no ring's edge shows at any camera angle.
     SceneObject& domeObj = sky.addChild("SkyDome");
     domeObj.transform().setLocalScale({80, 80, 80});
-    MeshRenderer& dm = domeObj.addComponent<MeshRenderer>(dome);
+    domeObj.addComponent<FollowMainCamera>();
+    MeshRenderer& dm = domeObj.addComponent<MeshRenderer>(skyDome(d.skyTop, d.skyBottom));
     dm.order = kSkyDome;
     dm.unlit = true;
 
@@ -193,7 +236,13 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     closing.priority = 2;
 
     SceneObject& room = scene.createObject("Room");
+    std::vector<Vec3> roomCorners; // of the floor and the walls, for the framing
     for (const LocationPart& p : d.room) {
+        if (p.kind != LocationPart::Kind::Light)
+            for (int i = 0; i < 8; ++i)
+                roomCorners.push_back(p.at + Vec3{(i & 1 ? 0.5f : -0.5f) * p.size.x,
+                                                  (i & 2 ? 0.5f : -0.5f) * p.size.y,
+                                                  (i & 4 ? 0.5f : -0.5f) * p.size.z});
         int order = p.kind == LocationPart::Kind::Floor   ? kFloor
                     : p.kind == LocationPart::Kind::Light ? kCeiling
                                                           : kWall;
@@ -202,6 +251,7 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
             m.cutaway = true;
             m.outward = *p.outward;
         }
+        if (const LocationPart* wall = d.findWall(p.on)) hangOn(m, *wall->outward);
         Color dustyColour = p.dusty.value_or(p.color);
         m.color = dustyColour;
         dusty.paints.push_back({m.ref(), dustyColour, false});
@@ -252,10 +302,16 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
         obj.transform().setLocalPosition(f.at);
         obj.transform().setLocalRotation(Quat::axisAngle({0, 1, 0}, f.rot_y));
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        // Bounds of the turned parts: a curtain rod lying along x is long in x, not in y.
         auto grow = [&](const LocationPart& p) {
-            Vec3 h = p.size * 0.5f;
-            lo = {std::min(lo.x, p.at.x - h.x), std::min(lo.y, p.at.y - h.y), std::min(lo.z, p.at.z - h.z)};
-            hi = {std::max(hi.x, p.at.x + h.x), std::max(hi.y, p.at.y + h.y), std::max(hi.z, p.at.z + h.z)};
+            Quat q = partRotation(p.rot);
+            for (int i = 0; i < 8; ++i) {
+                Vec3 c =
+                    p.at + q.rotate(Vec3{(i & 1 ? 0.5f : -0.5f) * p.size.x, (i & 2 ? 0.5f : -0.5f) * p.size.y,
+                                         (i & 4 ? 0.5f : -0.5f) * p.size.z});
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+            }
         };
         std::vector<const LocationPart*> glowing;
         if (!f.variants.empty()) {
@@ -285,6 +341,9 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
             sh.transform().setLocalScale({size.x * 1.15f, 0.004f, size.z * 1.15f});
             sh.addComponent<MeshRenderer>(shadowMesh).order = kShadow;
         }
+        if (const LocationPart* wall = d.findWall(f.on))
+            for (MeshRenderer* m : obj.getComponentsInChildren<MeshRenderer>(true))
+                hangOn(*m, *wall->outward);
         obj.addComponent<BoxCollider>((lo + hi) * 0.5f, hi - lo);
         obj.addComponent<Animator>(furniturePop());
         SceneObject& sp = obj.addChild("Sparkles");
@@ -304,22 +363,11 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     cam.clearColor = d.skyBottom;
     cam.farClip = 300;
     cam.nearClip = 0.2f;
-    const float aspect =
-        float(scene.context().screenWidth) / float(std::max(1, scene.context().screenHeight));
-    // Tablets are wider: they get the wider field of view, and the camera comes
-    // closer by as much as the wider view would shrink the room, so the room fills
-    // the screen's height as it does on a phone.
-    const bool tablet = aspect > 0.7f;
-    cam.fieldOfView = tablet ? d.camera.tablet_fov : d.camera.fov;
-    float distance = d.camera.distance;
-    if (tablet)
-        distance *=
-            std::tan(d.camera.fov * 0.5f * kDegToRad) / std::tan(d.camera.tablet_fov * 0.5f * kDegToRad);
-    // Taller phones than 9:16 keep the 9:16 width of view, so the room's sides stay on screen.
-    constexpr float kPhoneAspect = 9.0f / 16.0f;
-    if (aspect < kPhoneAspect)
-        cam.fieldOfView =
-            2 * std::atan(std::tan(cam.fieldOfView * 0.5f * kDegToRad) * kPhoneAspect / aspect) / kDegToRad;
+    // The whole room in the part of the screen the heads-up bars leave free.
+    const RoomFraming::Shot shot = RoomFraming::frame(d.camera, roomCorners, scene.context().screenWidth,
+                                                      scene.context().screenHeight, cam.nearClip);
+    cam.fieldOfView = shot.fieldOfView;
+    const float distance = shot.distance;
     OrbitCamera& orbit = camObj.addComponent<OrbitCamera>();
     orbit.target = target.ref();
     orbit.smoothing = d.camera.smoothing;
@@ -327,9 +375,7 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     orbit.orbitButton = d.camera.orbit_button;
     orbit.minPitch = d.camera.min_pitch;
     orbit.maxPitch = d.camera.max_pitch;
-    float yaw = d.camera.yaw * kDegToRad, pitch = d.camera.pitch * kDegToRad;
-    Vec3 offset{-std::sin(yaw) * std::cos(pitch) * distance, std::sin(pitch) * distance,
-                -std::cos(yaw) * std::cos(pitch) * distance};
+    const Vec3 offset = RoomFraming::offsetFor(d.camera.yaw, d.camera.pitch, distance);
     camObj.transform().setPosition(d.camera.target + offset);
     camObj.transform().setRotation(Quat::lookRotation(-offset));
     out.camera = &orbit;

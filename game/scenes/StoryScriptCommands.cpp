@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/SharedPreferences.h"
 #include "game/core/Wallet.h"
 #include "game/story/Story_level_script_handler.h"
@@ -21,6 +22,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace wn;
 
@@ -52,7 +54,9 @@ bool tapObject(ScriptRunner& r, SceneObject& obj, std::string& message) {
 }
 
 // Where a finger lands on the named piece of furniture: the middle of its box
-// seen through the room camera, and only if that point really hits the piece.
+// seen through the room camera, or failing that a point across its top, the
+// first that really hits the piece and has no button floating over it (a task
+// button over a piece still to come can cover the middle of what it stands on).
 bool furnitureOnScreen(ScriptRunner& r, const std::string& name, Vec2& out, std::string& message) {
     Scene* scene = r.engine().scenes().activeScene();
     Story_level_script_handler* sh = handler(r);
@@ -69,16 +73,24 @@ bool furnitureOnScreen(ScriptRunner& r, const std::string& name, Vec2& out, std:
         return false;
     }
     auto* box = piece->getComponent<BoxCollider>();
-    Vec3 centre = piece->transform().transformPoint(box ? box->center : Vec3{});
-    Vec3 p = cam->worldToScreenPoint(centre);
-    RaycastHit hit;
-    if (p.z <= 0 || !Physics3D::raycast(*scene, cam->screenPointToRay(p.xy()), hit) ||
-        hit.object() != piece) {
-        message = name + " is not the first thing a finger at its middle touches";
-        return false;
+    const Vec3 middle = box ? box->center : Vec3{}, half = box ? box->size * 0.5f : Vec3{};
+    std::vector<Vec3> spots{middle};
+    for (float fx : {0.0f, -0.8f, 0.8f})
+        for (float fz : {0.0f, -0.8f, 0.8f})
+            spots.push_back(middle + Vec3{half.x * fx, half.y, half.z * fz});
+    for (const Vec3& spot : spots) {
+        Vec3 p = cam->worldToScreenPoint(piece->transform().transformPoint(spot));
+        RaycastHit hit;
+        if (p.z <= 0 || !Physics3D::raycast(*scene, cam->screenPointToRay(p.xy()), hit) ||
+            hit.object() != piece)
+            continue;
+        SceneObject* over = r.engine().ui().objectAt(p.xy());
+        if (over && over->path().find("/Tasks/") != std::string::npos) continue;
+        out = p.xy();
+        return true;
     }
-    out = p.xy();
-    return true;
+    message = name + " is not the first thing a finger at its middle or across its top touches";
+    return false;
 }
 
 // Lets key flights, the cleaning and the panel animations finish.

@@ -24,6 +24,9 @@ struct LocationPart {
     std::optional<wn::Vec3> outward;
     std::optional<wn::Color> glow;
     int segments = 0; // 0: the shape's default
+    // Room parts: the name of the wall this part hangs on (empty: none); it is cut
+    // away with that wall.
+    std::string on;
 };
 
 struct LocationVariant {
@@ -37,6 +40,9 @@ struct LocationFurniture {
     wn::Vec3 at;
     float rot_y = 0;
     bool shadow = true;
+    // The wall the piece hangs on (curtains, pictures, wall shelves), empty when it
+    // stands on the floor: it is cut away whenever that wall is.
+    std::string on;
     // Three entries, or empty with `parts` holding the one look.
     std::vector<LocationVariant> variants;
     std::vector<LocationPart> parts;
@@ -141,4 +147,6 @@ struct LocationData {
 
     const LocationFurniture* findFurniture(const std::string& name) const;
     const LocationSpeaker* findSpeaker(const std::string& id) const;
+    // The room part of that name that is cut away (has an outward side), or null.
+    const LocationPart* findWall(const std::string& name) const;
 };

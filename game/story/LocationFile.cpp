@@ -124,6 +124,7 @@ LocationPart part(const json& p, const std::string& ctx, bool room) {
         if (p.contains("outward")) out.outward = vec3(p["outward"], ctx + ".outward");
         if ((out.kind == LocationPart::Kind::Wall || out.kind == LocationPart::Kind::Window) && !out.outward)
             fail(ctx + " is a wall without \"outward\"");
+        if (p.contains("on")) out.on = str(p, "on", ctx);
     }
     return out;
 }
@@ -205,6 +206,9 @@ LocationData read(const json& j, const std::string& file) {
 
     d.room = parts(j, "room", top, true, true);
     d.dust = parts(j, "dust", top, false, true);
+    for (const LocationPart& p : d.room)
+        if (!p.on.empty() && !d.findWall(p.on))
+            fail("room part " + p.name + ".on \"" + p.on + "\" is no wall of the room");
 
     const json& speakers = array(j, "speakers", top);
     for (size_t i = 0; i < speakers.size(); ++i) {
@@ -238,6 +242,10 @@ LocationData read(const json& j, const std::string& file) {
         out.at = vec3(need(f, "at", ctx), ctx + ".at");
         if (f.contains("rot_y")) out.rot_y = float(num(f, "rot_y", ctx));
         out.shadow = flag(f, "shadow", ctx, true);
+        if (f.contains("on")) {
+            out.on = str(f, "on", ctx);
+            if (!d.findWall(out.on)) fail(ctx + ".on \"" + out.on + "\" is no wall of the room");
+        }
         const bool hasVariants = f.contains("variants"), hasParts = f.contains("parts");
         if (hasVariants == hasParts) fail(ctx + " needs exactly one of \"variants\" and \"parts\"");
         if (hasVariants) {
@@ -313,6 +321,12 @@ LocationData read(const json& j, const std::string& file) {
 const LocationFurniture* LocationData::findFurniture(const std::string& name) const {
     for (const LocationFurniture& f : furniture)
         if (f.furniture_name == name) return &f;
+    return nullptr;
+}
+
+const LocationPart* LocationData::findWall(const std::string& name) const {
+    for (const LocationPart& p : room)
+        if (p.name == name && p.outward) return &p;
     return nullptr;
 }
 

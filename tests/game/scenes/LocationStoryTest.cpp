@@ -4,6 +4,7 @@
 #include "LocationFixture.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
@@ -299,7 +300,9 @@ TEST_F(LocationFixture, OrbitKeepsTheButtonOverItsFurnitureAndTheCameraAboveTheF
     ASSERT_TRUE(button && button->activeInHierarchy());
     auto* orbit = find("Main Camera")->getComponent<OrbitCamera>();
     auto* cam = Camera::main(*engine.scenes().activeScene());
-    Vec3 spot = find("Furniture/Sofa")->transform().position() + Vec3{0, 1, 0};
+    // The button floats over the middle of the sofa's bounds.
+    SceneObject* sofa = find("Furniture/Sofa");
+    Vec3 spot = sofa->transform().transformPoint(sofa->getComponent<BoxCollider>()->center);
     // Drag on the empty room (away from every button) to orbit.
     Vec2 from{60, 480}, to{260, 470};
     input().pointerMoveTo(from);
