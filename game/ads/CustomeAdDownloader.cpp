@@ -128,7 +128,7 @@ wn::Routine CustomeAdDownloader::DecodePicture(std::vector<std::uint8_t> bytes, 
     wn::PictureDecoder::Result r = pending.take();
     lastDecodeThread = r.decodedOn;
     if (!r.image) {
-        wn::log::warning("CustomAdDataHandler: picture " + name + " does not decode: " + r.error);
+        wn::log::warning("CustomeAdDownloader: picture " + name + " does not decode: " + r.error);
         co_return;
     }
     *out = CustomAdDataHandler::pictureFromPixels(*r.image, context().textures, name);

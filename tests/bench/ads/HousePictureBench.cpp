@@ -11,8 +11,10 @@
 // Counters: "max_frame_us" the slowest frame in wall time from the request to
 // the picture being ready, "max_frame_cpu_us" the same in the main thread's CPU
 // time, "frames" how many frames that took, "rss_before_mb" / "rss_after_mb"
-// resident memory before the picture came and once it is ready, "texture_px"
-// the uploaded texture's width.
+// resident memory before the picture came and once it is ready, "rss_peak_mb"
+// the most seen between frames meanwhile, "texture_px" the uploaded texture's
+// width. Memory figures mean something only without the sanitisers (the
+// release preset): their allocator keeps freed memory.
 #include "engine/app/Engine.h"
 #include "engine/net/Reachability.h"
 #include "engine/platform/Log.h"
@@ -100,7 +102,7 @@ void housePicture(benchmark::State& state, const char* format, Path path) {
     engine.scenes().loadSceneNow("HousePictureBench", &why);
     CustomeAdDownloader* d = CustomeAdDownloader::instance;
 
-    double slowest = 0, slowestCpu = 0, rssBefore = 0, rssAfter = 0;
+    double slowest = 0, slowestCpu = 0, rssBefore = 0, rssAfter = 0, rssPeak = 0;
     int frames = 0, texture = 0;
     auto frame = [&](auto&& inside) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -111,6 +113,7 @@ void housePicture(benchmark::State& state, const char* format, Path path) {
         slowest = std::max(slowest, wall * 1e6);
         slowestCpu = std::max(slowestCpu, cpu * 1e6);
         ++frames;
+        rssPeak = std::max(rssPeak, residentMegabytes());
     };
     for (auto _ : state) {
         if (path == Path::Worker) {
@@ -119,7 +122,7 @@ void housePicture(benchmark::State& state, const char* format, Path path) {
                 engine.step(1.0 / 60);
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
-            rssBefore = residentMegabytes();
+            rssBefore = rssPeak = residentMegabytes();
             slowest = slowestCpu = 0;
             frames = 0;
             for (int i = 0; i < 100000 && !d->customImage; ++i) {
@@ -131,7 +134,7 @@ void housePicture(benchmark::State& state, const char* format, Path path) {
             if (d->customImage && d->customImage->texture) texture = d->customImage->texture->width();
         } else {
             // The downloader's own fetch starts 5 s in: this path is over long before.
-            rssBefore = residentMegabytes();
+            rssBefore = rssPeak = residentMegabytes();
             std::optional<CustomAdPicture> kept;
             frame([&] {
                 kept = CustomAdDataHandler::TextureToSprite(bytes, engine.context().textures, "Big");
@@ -150,6 +153,7 @@ void housePicture(benchmark::State& state, const char* format, Path path) {
     state.counters["frames"] = frames;
     state.counters["rss_before_mb"] = rssBefore;
     state.counters["rss_after_mb"] = rssAfter;
+    state.counters["rss_peak_mb"] = rssPeak;
     state.counters["texture_px"] = texture;
     state.counters["bytes_kb"] = double(bytes.size()) / 1024.0;
     engine.shutdown();
