@@ -146,7 +146,9 @@ PictureDecoder::Result PictureDecoder::decode(std::span<const std::uint8_t> byte
         SDL_FreeSurface(s);
         return r;
     }
-    const auto [w, h] = fittedSize(s->w, s->h, limits);
+    // Plain names, not a structured binding: the lambdas below capture them.
+    const std::pair<int, int> fit = fittedSize(s->w, s->h, limits);
+    const int w = fit.first, h = fit.second;
     PixelImage out;
     bool ok;
     if (w == s->w && h == s->h) {
