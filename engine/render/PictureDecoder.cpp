@@ -11,6 +11,10 @@
 #include <cmath>
 #include <mutex>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace wn {
 
 namespace {
@@ -224,6 +228,11 @@ PictureDecoder::Pending PictureDecoder::submit(std::vector<std::uint8_t> bytes, 
         [state, bytes = std::move(bytes), format = std::move(format), limits, wake = std::move(wake)] {
             if (state->abandoned.load()) return;
             Result r = decode(bytes, format, limits);
+#if defined(__GLIBC__)
+            // The decoders' working memory sits in this thread's own heap, which
+            // glibc would otherwise keep around for the next picture.
+            malloc_trim(0);
+#endif
             if (state->abandoned.load()) return; // nobody waits for it any more: dropped here
             state->result = std::move(r);
             state->done.store(true, std::memory_order_release);
