@@ -83,6 +83,19 @@ std::shared_ptr<Texture> TextureCache::loadFromMemory(const std::string& key, st
     return t;
 }
 
+std::shared_ptr<Texture> TextureCache::fromPixels(const std::string& key, const PixelImage& image) {
+    if (image.width <= 0 || image.height <= 0) {
+        log::error("TextureCache: no pixels for picture " + key);
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(
+        Texture::fromRgba(renderer_.sdl(), image.rgba.data(), image.width, image.height, key));
+    if (!t->valid()) return nullptr;
+    t->setLinearFilter(true);
+    entries_["mem:" + key] = t;
+    return t;
+}
+
 std::shared_ptr<Texture> TextureCache::generated(const std::string& name) {
     if (auto it = entries_.find("gen:" + name); it != entries_.end()) return it->second;
     if (name == kSoftGlow)

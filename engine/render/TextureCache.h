@@ -37,6 +37,9 @@ class TextureCache {
     // checked the header of that format knows what the decoder will allocate.
     std::shared_ptr<Texture> loadFromMemory(const std::string& key, std::span<const uint8_t> bytes,
                                             std::string_view format = {});
+    // Uploads pixels decoded elsewhere (PictureDecoder) under key, replacing an
+    // earlier picture of that key like loadFromMemory. Main thread only.
+    std::shared_ptr<Texture> fromPixels(const std::string& key, const PixelImage& image);
     // Decodes bytes with the named decoder only (null for another format); the caller frees.
     static SDL_Surface* decodeAs(std::span<const uint8_t> bytes, std::string_view format);
     // A generated texture: the built-in names above, or one made earlier by generate().

@@ -5,8 +5,6 @@
 #include "engine/platform/Log.h"
 #include "engine/render/TextureCache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -112,8 +110,7 @@ bool CustomAdDataHandler::SaveImage(const std::string& relativePath, std::span<c
     return true;
 }
 
-std::optional<CustomAdPicture> CustomAdDataHandler::LoadImage(const std::string& relativePath,
-                                                              wn::TextureCache* textures) {
+std::optional<std::vector<std::uint8_t>> CustomAdDataHandler::ReadImage(const std::string& relativePath) {
     if (persistantPath.empty()) return std::nullopt;
     const fs::path file = persistantPath / relativePath;
     std::error_code ec;
@@ -136,7 +133,14 @@ std::optional<CustomAdPicture> CustomAdDataHandler::LoadImage(const std::string&
         wn::log::warning("Error: cannot read " + file.string());
         return std::nullopt;
     }
-    return TextureToSprite(bytes, textures, relativePath);
+    return bytes;
+}
+
+std::optional<CustomAdPicture> CustomAdDataHandler::LoadImage(const std::string& relativePath,
+                                                              wn::TextureCache* textures) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadImage(relativePath);
+    if (!bytes) return std::nullopt;
+    return TextureToSprite(*bytes, textures, relativePath);
 }
 
 namespace {
@@ -242,9 +246,8 @@ std::optional<std::pair<int, int>> CustomAdDataHandler::pictureSize(std::span<co
     return std::pair{h->width, h->height};
 }
 
-std::optional<CustomAdPicture> CustomAdDataHandler::TextureToSprite(std::span<const std::uint8_t> bytes,
-                                                                    wn::TextureCache* textures,
-                                                                    const std::string& name) {
+std::optional<CustomAdDataHandler::PictureHeader>
+CustomAdDataHandler::checkPicture(std::span<const std::uint8_t> bytes, const std::string& name) {
     if (bytes.empty() || bytes.size() > maxPictureBytes) {
         wn::log::warning("CustomAdDataHandler: picture " + name + " is empty or larger than 2 MiB; refused");
         return std::nullopt;
@@ -259,24 +262,49 @@ std::optional<CustomAdPicture> CustomAdDataHandler::TextureToSprite(std::span<co
                          " x " + std::to_string(size->height) + ", over 4096 x 4096; refused");
         return std::nullopt;
     }
-    CustomAdPicture p;
-    if (textures) {
-        // Only the decoder of the header just checked may run: sniffing could pick
-        // another one whose sizes were never looked at.
-        p.texture = textures->loadFromMemory("housead/" + name, bytes, size->format);
-        if (!p.texture) return std::nullopt;
-        p.width = p.texture->width();
-        p.height = p.texture->height();
-        return p;
-    }
-    // No renderer (tools, some tests): decode anyway, so a broken file is found out the same way.
-    SDL_Surface* s = wn::TextureCache::decodeAs(bytes, size->format);
-    if (!s) {
-        wn::log::warning("CustomAdDataHandler: picture " + name + " does not decode: " + IMG_GetError());
+    if (std::size_t(size->width) * std::size_t(size->height) > maxPicturePixels) {
+        wn::log::warning("CustomAdDataHandler: picture " + name + " is " + std::to_string(size->width) +
+                         " x " + std::to_string(size->height) + ", over the budget of " +
+                         std::to_string(maxPicturePixels) + " pixels; refused");
         return std::nullopt;
     }
-    p.width = s->w;
-    p.height = s->h;
-    SDL_FreeSurface(s);
+    return size;
+}
+
+wn::PictureDecoder::Limits CustomAdDataHandler::decodeLimits(int width, int height) {
+    wn::PictureDecoder::Limits l;
+    l.maxWidth = std::max(0, width);
+    l.maxHeight = std::max(0, height);
+    // Also checked after decoding: a decoder must not hand back more than the header promised.
+    l.maxPixels = maxPicturePixels;
+    return l;
+}
+
+std::optional<CustomAdPicture> CustomAdDataHandler::pictureFromPixels(const wn::PixelImage& pixels,
+                                                                      wn::TextureCache* textures,
+                                                                      const std::string& name) {
+    CustomAdPicture p;
+    p.width = pixels.width;
+    p.height = pixels.height;
+    if (textures) {
+        p.texture = textures->fromPixels("housead/" + name, pixels);
+        if (!p.texture) return std::nullopt;
+    }
     return p;
+}
+
+std::optional<CustomAdPicture> CustomAdDataHandler::TextureToSprite(std::span<const std::uint8_t> bytes,
+                                                                    wn::TextureCache* textures,
+                                                                    const std::string& name) {
+    std::optional<PictureHeader> size = checkPicture(bytes, name);
+    if (!size) return std::nullopt;
+    // Only the decoder of the header just checked may run: sniffing could pick
+    // another one whose sizes were never looked at. Without a renderer (tools,
+    // some tests) it decodes all the same, so a broken file is found out the same way.
+    wn::PictureDecoder::Result r = wn::PictureDecoder::decode(bytes, size->format, decodeLimits(0, 0));
+    if (!r.image) {
+        wn::log::warning("CustomAdDataHandler: picture " + name + " does not decode: " + r.error);
+        return std::nullopt;
+    }
+    return pictureFromPixels(*r.image, textures, name);
 }

@@ -24,7 +24,8 @@ struct AdInfo {
     bool operator==(const AdInfo&) const = default;
 };
 
-// A decoded house-ad picture: its own size, and the texture when a renderer exists.
+// A decoded house-ad picture: its size as decoded (the game's are reduced to
+// the popup's picture holder), and the texture when a renderer exists.
 struct CustomAdPicture {
     int width = 0;
     int height = 0;

@@ -7,11 +7,15 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "game/ads/CustomAdDataHandler.h"
 #include "game/ads/CustomAdPopup.h"
 #include "game/core/Keys.h"
 #include "game/core/SharedPreferences.h"
 #include "game/remote/GameSettings.h"
+
+#include <cmath>
 
 CustomeAdDownloader* CustomeAdDownloader::instance = nullptr;
 
@@ -75,9 +79,64 @@ void CustomeAdDownloader::LoadSavedData() {
     }
 }
 
-void CustomeAdDownloader::LoadSavedImage(const std::string& fileName) {
-    customImage = CustomAdDataHandler::LoadImage(
-        std::string(CustomAdDataHandler::pictureFolder) + "/" + fileName, context().textures);
+wn::Routine CustomeAdDownloader::LoadSavedImage(std::string fileName) {
+    customImage.reset();
+    const std::string path = std::string(CustomAdDataHandler::pictureFolder) + "/" + fileName;
+    std::optional<std::vector<std::uint8_t>> bytes = CustomAdDataHandler::ReadImage(path);
+    if (!bytes) co_return;
+    std::optional<CustomAdPicture> picture;
+    co_await DecodePicture(std::move(*bytes), path, &picture);
+    customImage = std::move(picture);
+}
+
+wn::PictureDecoder& CustomeAdDownloader::pictureDecoder() {
+    if (!pictureDecoder_) pictureDecoder_ = std::make_unique<wn::PictureDecoder>();
+    return *pictureDecoder_;
+}
+
+std::pair<int, int> CustomeAdDownloader::shownPictureSize(bool framed) const {
+    CustomAdPopup* p = popup();
+    wn::Image* holder = p ? (framed ? p->framedCustPopupImg : p->unframedCustPopupImg) : nullptr;
+    wn::RectTransform* rt = holder ? holder->rectTransform() : nullptr;
+    wn::Canvas* canvas = holder ? holder->object().getComponentInParent<wn::Canvas>() : nullptr;
+    if (!rt || !canvas) return {0, 0};
+    // The scale the canvas has at this window size, worked out here rather than
+    // read from its last layout pass, which may not have run at this size yet.
+    const wn::Vec2 screen{float(context().screenWidth), float(context().screenHeight)};
+    const float scale = canvas->scaleMode == wn::Canvas::ScaleMode::ConstantPixelSize
+                            ? canvas->constantScaleFactor
+                            : wn::Canvas::scaleFor(screen, canvas->referenceResolution);
+    const wn::Rect r = rt->worldRect();
+    // Whole pixels, rounded down: the picture is never larger than its holder.
+    const int w = int(std::floor(r.w * scale + 1e-3f));
+    const int h = int(std::floor(r.h * scale + 1e-3f));
+    if (w <= 0 || h <= 0) return {0, 0};
+    return {w, h};
+}
+
+wn::Routine CustomeAdDownloader::DecodePicture(std::vector<std::uint8_t> bytes, std::string name,
+                                               std::optional<CustomAdPicture>* out) {
+    out->reset();
+    std::optional<CustomAdDataHandler::PictureHeader> header = CustomAdDataHandler::checkPicture(bytes, name);
+    if (!header) co_return;
+    const auto [w, h] = shownPictureSize(mycurrentAdInfo.isFramed);
+    wn::PictureDecoder::Pending pending =
+        pictureDecoder().submit(std::move(bytes), std::string(header->format),
+                                CustomAdDataHandler::decodeLimits(w, h), context().frames.crossThreadWake());
+    // Stopping this routine destroys `pending`, which drops the worker's result.
+    struct InFlight {
+        std::shared_ptr<int> count;
+        explicit InFlight(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
+        ~InFlight() { --*count; }
+    } inFlight(decodesInFlight_);
+    co_await wn::waitUntil([&pending] { return pending.ready(); });
+    wn::PictureDecoder::Result r = pending.take();
+    lastDecodeThread = r.decodedOn;
+    if (!r.image) {
+        wn::log::warning("CustomeAdDownloader: picture " + name + " does not decode: " + r.error);
+        co_return;
+    }
+    *out = CustomAdDataHandler::pictureFromPixels(*r.image, context().textures, name);
 }
 
 namespace {
@@ -234,7 +293,7 @@ wn::Routine CustomeAdDownloader::PrepareAd(std::int32_t k) {
         mycurrentAdInfo = myCustomAdInfo.allAdsDic.at(k);
         const std::string file = CustomAdDataHandler::pictureName(k);
         if (mycurrentAdInfo.adVersion == prefs.getFloat(Keys::adVersion(k), 0.0f)) {
-            LoadSavedImage(file);
+            co_await LoadSavedImage(file);
             if (customImage) co_return;
             wn::log::info("CustomeAdDownloader: the cached picture of house ad " + std::to_string(k) +
                           " is missing or does not decode; fetching it again");
@@ -253,13 +312,15 @@ wn::Routine CustomeAdDownloader::DownloadAdImage(int index, std::string fileName
     auto req = fetch(context(), address, 5, CustomAdDataHandler::maxPictureBytes);
     co_await wn::waitFor(req);
     std::optional<CustomAdPicture> pic;
-    if (req && req->ok())
-        pic = CustomAdDataHandler::TextureToSprite(req->bytes(), context().textures, fileName);
+    if (req && req->ok()) {
+        const auto bytes = req->bytes();
+        co_await DecodePicture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), fileName, &pic);
+    }
     if (!pic) {
         if (worthALine(req))
             wn::log::info("Failed to download with error:- " +
                           (req && req->ok() ? std::string("not a usable picture") : why(req)));
-        LoadSavedImage(fileName);
+        co_await LoadSavedImage(fileName);
         co_return;
     }
     CustomAdDataHandler::SaveImage(std::string(CustomAdDataHandler::pictureFolder) + "/" + fileName,

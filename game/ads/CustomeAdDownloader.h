@@ -8,14 +8,26 @@
 //
 // One live instance survives scene loads; a copy a later scene brings removes
 // itself. The popup (CustomAdPopup) sits on the same object.
+//
+// Pictures are checked on the main loop (size, header, pixel budget), decoded
+// on the downloader's picture worker at the size the popup shows them at the
+// current window size, and only uploaded on the main loop; an advertisement is
+// ready once its texture is. A request that a newer one replaces (or a
+// downloader that goes away) drops its decode's result.
+#include "engine/render/PictureDecoder.h"
 #include "engine/scene/Component.h"
 #include "game/ads/CustomAdInfo.h"
 #include "game/ads/HouseAdSource.h"
 #include "game/remote/PlistReader.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 class CustomAdPopup;
 
@@ -45,6 +57,8 @@ class CustomeAdDownloader : public wn::Component, public HouseAdSource {
     std::optional<CustomAdPicture> customImage;
     // Real seconds before the index fetch (tests shorten it).
     double indexDelaySeconds = 5;
+    // The thread that decoded the last picture (diagnostics: never the main loop's).
+    std::thread::id lastDecodeThread;
 
     void awake() override;
     void onDestroy() override;
@@ -56,7 +70,8 @@ class CustomeAdDownloader : public wn::Component, public HouseAdSource {
 
     wn::Routine StartRequest();
     void LoadSavedData();
-    void LoadSavedImage(const std::string& fileName);
+    // Loads the cached picture of that name into customImage (empty when missing or unusable).
+    wn::Routine LoadSavedImage(std::string fileName);
 
     wn::Routine GetAdsOrbList(std::string address);
     wn::Routine GetInfoPlistData();
@@ -69,5 +84,21 @@ class CustomeAdDownloader : public wn::Component, public HouseAdSource {
     std::optional<std::int32_t> adAtOrAfter(std::int32_t k) const;
     wn::Routine DownloadAdImage(int index, std::string fileName, std::string address);
 
+    // Checks the bytes, decodes them on the picture worker to fit the popup's
+    // picture holder and uploads the result into *out (left empty on failure).
+    wn::Routine DecodePicture(std::vector<std::uint8_t> bytes, std::string name,
+                              std::optional<CustomAdPicture>* out);
+    // The pixels of the popup's framed or unframed picture holder at the current
+    // window size; {0, 0} (no limit) without a popup.
+    std::pair<int, int> shownPictureSize(bool framed) const;
+    // Whether a picture is on the worker now.
+    bool decodingPicture() const { return *decodesInFlight_ > 0; }
+
     CustomAdPopup* popup() const;
+
+  private:
+    wn::PictureDecoder& pictureDecoder();
+    std::unique_ptr<wn::PictureDecoder> pictureDecoder_; // made on the first picture
+    // Shared with the decoding routines, which may outlive this object's fields.
+    std::shared_ptr<int> decodesInFlight_ = std::make_shared<int>(0);
 };

@@ -6,6 +6,7 @@
 #include "tests/game/shell/ShellFixture.h"
 
 #include "engine/platform/Platform.h"
+#include "engine/render/Texture.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -15,6 +16,7 @@
 #include "game/ads/CustomeAdDownloader.h"
 #include "game/remote/GameSettings.h"
 #include "game/scenes/AdObjects.h"
+#include "tests/support/EncodedPictures.h"
 #include "tools/devserver/DevServer.h"
 
 #include <chrono>
@@ -106,7 +108,11 @@ TEST_F(HouseAdsTest, RotatesInListOrderFromIndexOneAndReusesPicturesOfTheSameVer
     ASSERT_TRUE(d.IsCustomAdReady());
     EXPECT_EQ(d.myCustomAdInfo.allAdsDic.size(), 3u);
     EXPECT_EQ(prefs().getInt("CurrentCustomAd"), 1);
-    EXPECT_EQ(d.customImage->width, 720);
+    // The 720 x 1280 picture, reduced to the unframed holder (800 x 1320 units,
+    // 200 x 330 pixels in this 270 x 480 window).
+    EXPECT_EQ(d.shownPictureSize(false), (std::pair{200, 330}));
+    EXPECT_EQ(d.customImage->width, 186);
+    EXPECT_EQ(d.customImage->height, 330);
     EXPECT_EQ(d.mycurrentAdInfo.adStoreLink, "https://example.com/b");
     // Entry 1 is unframed; entry 2 has no IsFramed and shows framed.
     EXPECT_FALSE(popup().framedCustPopupImg->object().activeSelf());
@@ -134,6 +140,59 @@ TEST_F(HouseAdsTest, RotatesInListOrderFromIndexOneAndReusesPicturesOfTheSameVer
     for (const auto& e : fs::directory_iterator(dir / "CustomAds"))
         names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"Ad0.jpg", "Ad1.jpg", "Ad2.jpg"}));
+}
+
+// The largest picture the caps let through, as the server sends it: checked
+// on the main loop, decoded on the downloader's worker and uploaded at the size
+// its holder has in this window, never at its own 4096 x 4096.
+void expectHugePictureDecodedOffTheLoop(HouseAdsTest& t, const char* format, bool grain) {
+    const std::vector<std::uint8_t> bytes =
+        wn::test::encodePicture(wn::test::bandedPicture(4096, 4096, grain), format);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_LE(bytes.size(), CustomAdDataHandler::maxPictureBytes);
+    t.server->setDocument("/ads/Ad1.jpg", std::string(bytes.begin(), bytes.end()));
+    CustomeAdDownloader& d = t.start();
+    bool sawDecoding = false;
+    ASSERT_TRUE(t.run(
+        [&] {
+            sawDecoding = sawDecoding || d.decodingPicture();
+            return d.customImage.has_value();
+        },
+        60));
+    EXPECT_TRUE(sawDecoding);
+    EXPECT_NE(d.lastDecodeThread, std::thread::id());
+    EXPECT_NE(d.lastDecodeThread, std::this_thread::get_id());
+    ASSERT_TRUE(d.customImage->texture);
+    // Entry 1 is unframed: 200 x 330 pixels here, so the square picture is 200 x 200.
+    EXPECT_EQ(d.customImage->texture->width(), 200);
+    EXPECT_EQ(d.customImage->texture->height(), 200);
+    ASSERT_TRUE(d.IsCustomAdReady());
+    EXPECT_EQ(t.popup().unframedCustPopupImg->texture(), d.customImage->texture.get());
+    // The bytes are cached as they came; the next run decodes them from there.
+    EXPECT_EQ(fs::file_size(t.dir / "CustomAds/Ad1.jpg"), bytes.size());
+}
+
+TEST_F(HouseAdsTest, HugeJpegIsDecodedOffTheMainLoopAtTheShownSize) {
+    expectHugePictureDecodedOffTheLoop(*this, "JPG", true);
+}
+
+TEST_F(HouseAdsTest, HugePngIsDecodedOffTheMainLoopAtTheShownSize) {
+    expectHugePictureDecodedOffTheLoop(*this, "PNG", false);
+}
+
+// The downloader going away (the run ends) while its worker decodes: the
+// result is dropped, nothing reaches the destroyed popup, nothing leaks.
+TEST_F(HouseAdsTest, ADecodeInFlightIsDroppedWhenTheDownloaderGoes) {
+    const std::vector<std::uint8_t> bytes =
+        wn::test::encodePicture(wn::test::bandedPicture(4096, 4096, true), "JPG");
+    server->setDocument("/ads/Ad1.jpg", std::string(bytes.begin(), bytes.end()));
+    CustomeAdDownloader& d = start();
+    ASSERT_TRUE(run([&] { return d.decodingPicture() || d.customImage.has_value(); }, 60));
+    ASSERT_FALSE(d.customImage) << "the worker answered within the frame that asked it";
+    restart();
+    frames(3);
+    EXPECT_EQ(CustomeAdDownloader::instance, nullptr);
+    EXPECT_EQ(engine.scenes().persistentScene().findPath("HouseAdCanvas"), nullptr);
 }
 
 TEST_F(HouseAdsTest, OfflineStartServesTheCachedListAndPictures) {
