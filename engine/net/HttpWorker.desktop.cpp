@@ -157,11 +157,16 @@ void HttpWorker::complete(Transfer* t, int code) {
     else if (c != CURLE_OK)
         r.error = t->errorText[0] ? t->errorText : curl_easy_strerror(c);
     r.transportFailed = !r.error.empty();
+    // A time-out counts as unreachable only if no connection was made. A kept-alive
+    // connection that was reused reports no connect time, but its request went out.
     curl_off_t connectedAfter = 0;
+    long requestBytes = 0;
     curl_easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
+    curl_easy_getinfo(t->easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    const bool neverConnected = connectedAfter == 0 && requestBytes == 0;
     r.unreachable = !t->job.cancel->load() &&
                     (c == CURLE_COULDNT_RESOLVE_HOST || c == CURLE_COULDNT_RESOLVE_PROXY ||
-                     c == CURLE_COULDNT_CONNECT || (c == CURLE_OPERATION_TIMEDOUT && connectedAfter == 0));
+                     c == CURLE_COULDNT_CONNECT || (c == CURLE_OPERATION_TIMEDOUT && neverConnected));
     if (!r.transportFailed) r.body = std::move(t->body);
     curl_multi_remove_handle(multiOf(multi_), t->easy);
     curl_easy_cleanup(t->easy);

@@ -167,7 +167,7 @@ TEST_F(RemoteTest, InfoTimingOutAfterFiveSecondsWritesTheOfflineDefaults) {
     ASSERT_TRUE(run.runStartup());
     EXPECT_EQ(c.outcome(), Outcome::Offline);
     expectStored(prefs, offline);
-    EXPECT_TRUE(log.contains("--->> download Fail. <<---"));
+    EXPECT_TRUE(log.contains("--->> download Fail. <<---")) << log.all();
     EXPECT_TRUE(log.contains("timed out"));
     EXPECT_EQ(gameDataHits(), 0);
 }
