@@ -259,6 +259,12 @@ std::optional<CustomAdPicture> CustomAdDataHandler::TextureToSprite(std::span<co
                          " x " + std::to_string(size->height) + ", over 4096 x 4096; refused");
         return std::nullopt;
     }
+    // SDL_image's GIF decoder (2.6) writes past its own buffer on crafted LZW
+    // data, and these bytes come from a server or the disk: no GIF is decoded.
+    if (size->format == "GIF") {
+        wn::log::warning("CustomAdDataHandler: picture " + name + " is a GIF; refused");
+        return std::nullopt;
+    }
     CustomAdPicture p;
     if (textures) {
         // Only the decoder of the header just checked may run: sniffing could pick
