@@ -64,6 +64,9 @@
 //   ads-ready WHAT [NAME]  runs frames until the ad layer has WHAT ready
 //                          (switches, interstitial, rewarded, placement NAME,
 //                          house, banner); fails after 15 real seconds
+//   close-offers           taps the way out of whatever covers a won level (the
+//                          rate prompt's Later, an ad's Close or Skip once offered)
+//                          until none is left
 //   date YYYY-MM-DD        plays as if today were that local date
 #include "engine/math/Math.h"
 
