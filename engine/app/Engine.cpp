@@ -1,4 +1,5 @@
 #include "engine/app/Engine.h"
+#include "engine/app/WindowGeometry.h"
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/TweenSystem.h"
@@ -340,10 +341,14 @@ void Engine::toggleFullscreen() {
 
 void Engine::restoreWindowGeometry(int& x, int& y, int& w, int& h) const {
     if (!config_.rememberWindow || dataDir_.empty()) return;
-    std::ifstream in(dataDir_ / "window-geometry");
-    int rx = 0, ry = 0, rw = 0, rh = 0;
-    if (!(in >> rx >> ry >> rw >> rh)) return;
-    if (rw < 64 || rh < 64 || rw > 16384 || rh > 16384) return;
+    std::ifstream in(dataDir_ / "window-geometry", std::ios::binary);
+    // The file is one short line: a few kilobytes are all that is read of it.
+    std::string text(4096, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    std::optional<WindowGeometry> kept = WindowGeometry::parse(text);
+    if (!kept) return;
+    const int rx = kept->x, ry = kept->y, rw = kept->width, rh = kept->height;
     if (!config_.windowSizeGiven) {
         w = rw;
         h = rh;
@@ -372,7 +377,7 @@ void Engine::saveWindowGeometry() {
     std::filesystem::path file = dataDir_ / "window-geometry", tmp = dataDir_ / "window-geometry.tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        out << x << ' ' << y << ' ' << w << ' ' << h << '\n';
+        out << WindowGeometry{x, y, w, h}.format();
         if (!out) return;
     }
     std::error_code ec;

@@ -57,11 +57,16 @@
 //   story-variant N        picks variant N (1 to 3) for later story-steps
 //   story-finish           story-steps until the location's story has ended
 //   furniture-tap NAME     taps the middle of a shown piece of furniture in the room
+//   expect-figure ID X Z [camera]   expects the character's figure standing at
+//                          floor point (X, Z), and with "camera" facing the camera
 //   furniture-drag NAME DX DY [DX DY ...]   presses there and drags through points
 //                          that far away (reference pixels), lifting at the last
 //   ads-ready WHAT [NAME]  runs frames until the ad layer has WHAT ready
 //                          (switches, interstitial, rewarded, placement NAME,
 //                          house, banner); fails after 15 real seconds
+//   close-offers           taps the way out of whatever covers a won level (the
+//                          rate prompt's Later, an ad's Close or Skip once offered)
+//                          until none is left
 //   date YYYY-MM-DD        plays as if today were that local date
 #include "engine/math/Math.h"
 

@@ -41,7 +41,8 @@ std::filesystem::path PictureCache::fileFor(const std::string& recipe) const {
 }
 
 std::optional<PixelImage> PictureCache::load(const std::string& recipe) const {
-    std::ifstream in(fileFor(recipe), std::ios::binary);
+    const std::filesystem::path file = fileFor(recipe);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
@@ -49,6 +50,11 @@ std::optional<PixelImage> PictureCache::load(const std::string& recipe) const {
         h.recipeHash != fnv1a(recipe.data(), recipe.size()) || h.width == 0 || h.height == 0 ||
         h.width > 8192 || h.height > 8192)
         return std::nullopt;
+    // A short file is refused before its pixels are allocated: a damaged
+    // header could otherwise claim a quarter of a gigabyte.
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+    if (ec || bytes < sizeof h + std::uintmax_t(h.width) * h.height * 4) return std::nullopt;
     PixelImage img(int(h.width), int(h.height));
     if (!in.read(reinterpret_cast<char*>(img.rgba.data()), std::streamsize(img.rgba.size())))
         return std::nullopt;

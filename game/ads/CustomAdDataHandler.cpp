@@ -262,6 +262,12 @@ CustomAdDataHandler::checkPicture(std::span<const std::uint8_t> bytes, const std
                          " x " + std::to_string(size->height) + ", over 4096 x 4096; refused");
         return std::nullopt;
     }
+    // SDL_image's GIF decoder (2.6) writes past its own buffer on crafted LZW
+    // data, and these bytes come from a server or the disk: no GIF is decoded.
+    if (size->format == "GIF") {
+        wn::log::warning("CustomAdDataHandler: picture " + name + " is a GIF; refused");
+        return std::nullopt;
+    }
     if (std::size_t(size->width) * std::size_t(size->height) > maxPicturePixels) {
         wn::log::warning("CustomAdDataHandler: picture " + name + " is " + std::to_string(size->width) +
                          " x " + std::to_string(size->height) + ", over the budget of " +

@@ -1,6 +1,7 @@
 #include "game/play/TargetWord.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/Economy.h"
@@ -33,7 +34,9 @@ Routine TargetWord::reveal() {
         GameplayManager* gm = GameplayManager::gameplayManager;
         if (gm && !gm->replay &&
             std::find(gm->bonusLetters.begin(), gm->bonusLetters.end(), tile) != gm->bonusLetters.end()) {
-            Wallet(*context().prefs).add(WalletCounter::Coins, Economy::current().bonusLetterCoins);
+            const std::int32_t coins = Economy::current().bonusLetterCoins;
+            Wallet(*context().prefs).add(WalletCounter::Coins, coins);
+            wn::log::info("Bonus letter solved: " + std::to_string(coins) + " coins");
             if (AudioController::Instance)
                 AudioController::Instance->PlaySfxSound(SoundsNames::Sound::bonuscoin);
         }

@@ -7,9 +7,17 @@
 //   house           a house advertisement is prepared
 //   banner          a banner is on screen
 // It fails after 15 real seconds.
+// `close-offers` closes whatever covers the end of a won level the way a
+// player does: the rate prompt (Later, which hands over to an advertisement),
+// the test ad (waiting for its Close or Skip) and the house ad (Close). It taps
+// through the pointer path and goes on until none is left; with none on screen
+// it does nothing. It fails when one still shows after 30 real seconds. Each
+// one it closes is a log line, so a long run can count them.
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptRunner.h"
+#include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneObject.h"
 #include "game/ads/AdsHandler.h"
 #include "game/ads/BannerState.h"
 #include "game/ads/CustomeAdDownloader.h"
@@ -67,4 +75,51 @@ void registerAdScriptCommands(ScriptRunner& runner) {
         }
         return ScriptRunner::Status::Ok;
     });
+
+    runner.registerCommand(
+        "close-offers", [](ScriptRunner& r, const ScriptRunner::Line&, std::string& message) {
+            auto shown = [&r](const char* path) -> SceneObject* {
+                SceneObject* o = r.findObject(path);
+                return o && o->activeInHierarchy() ? o : nullptr;
+            };
+            // What may cover the screen, and its way out, in the order a player meets them.
+            constexpr std::pair<const char*, const char*> offers[] = {
+                {"Canvas/PopUps/RateUsPopup", "Canvas/PopUps/RateUsPopup/AnimationHolder/LaterButton"},
+                {"SandboxAdCanvas/TestAd", "SandboxAdCanvas/TestAd/CloseButton"},
+                {"SandboxAdCanvas/TestAd", "SandboxAdCanvas/TestAd/SkipButton"},
+                {"HouseAdCanvas/CustomAdPopup", "HouseAdCanvas/CustomAdPopup/Framed/CloseButton"},
+                {"HouseAdCanvas/CustomAdPopup", "HouseAdCanvas/CustomAdPopup/Unframed/CloseButton"},
+            };
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            for (;;) {
+                const char* covering = nullptr;
+                const char* way = nullptr;
+                for (const auto& [cover, button] : offers)
+                    if (shown(cover)) {
+                        if (!covering) covering = cover;
+                        if (!way && shown(button)) way = button;
+                    }
+                if (!covering) return ScriptRunner::Status::Ok;
+                if (std::chrono::steady_clock::now() > until || r.watchdogFired()) {
+                    message = std::string("close-offers: ") + covering + " still shows after 30 s";
+                    return ScriptRunner::Status::Failed;
+                }
+                Vec2 at;
+                if (way && r.objectScreenCenter(*shown(way), at)) {
+                    r.tapScreen(at);
+                    wn::log::info(std::string("Script: closed an offer with ") + way);
+                    // The network answers the tap from its own thread and a popup
+                    // animates out: give it a moment before looking again, so one
+                    // offer is not tapped twice.
+                    const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                    while (shown(way) && std::chrono::steady_clock::now() < settle) {
+                        r.frames(1);
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    }
+                    continue;
+                }
+                r.frames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
 }

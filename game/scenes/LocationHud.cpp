@@ -15,6 +15,7 @@
 #include "game/scenes/RoomProgressUi.h"
 #include "game/scenes/StoryPictures.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/VariantPanel.h"
 #include "game/shell/BalanceText.h"
 #include "game/shell/CounterText.h"
 #include "game/shell/SoundSettings.h"
@@ -110,16 +111,6 @@ SceneObject& houseEnding(SceneObject& parent, const HouseEnd& end, drad_drop_sys
            [&dd] { dd.MovetonextLocation(); });
     p.setActive(false);
     return p;
-}
-
-std::string variantNoun(const std::string& name) {
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        char ch = name[i];
-        if (i > 0 && std::isupper(static_cast<unsigned char>(ch))) out += ' ';
-        out += char(std::tolower(static_cast<unsigned char>(ch)));
-    }
-    return out;
 }
 
 } // namespace
@@ -303,35 +294,7 @@ void LocationHud::build(Scene& scene, const LocationData& d, const LocationRoom:
         task.furniture_object = obj->ref();
         task.particles_furniture = room.sparkles[f];
         if (!lf.variants.empty()) {
-            SceneObject& p = rect(variantsUi, lf.furniture_name + "Panel", {0, 340}, {1000, 600}, {0.5f, 0});
-            panel(p, kPanel, Palette::creamShade, 56, true).border = Image::Border{Palette::white, 6};
-            label(rect(p, "Title", {0, 230}, {800, 80}), "Choose your " + variantNoun(lf.furniture_name), 54,
-                  kInk);
-            SceneObject* panelPtr = &p;
-            for (int v = 0; v < 3; ++v) {
-                const LocationVariant& var = lf.variants[size_t(v)];
-                Color swatch = var.parts.front().color;
-                Button& vb = button(p, "Variant" + std::to_string(v + 1), "", {float(v - 1) * 310, 70},
-                                    {270, 200}, swatch, Color::lerp(swatch, kInk, 0.35f), [&sh, obj, v] {
-                                        if (v == 0)
-                                            sh.any_furniture_btn1(obj);
-                                        else if (v == 1)
-                                            sh.any_furniture_btn2(obj);
-                                        else
-                                            sh.any_furniture_btn3(obj);
-                                    });
-                label(rect(vb.object(), "Name", {0, -135}, {300, 60}), var.name, 34, kInk,
-                      TextAnchor::MiddleCenter, "Quicksand-Medium");
-                label(rect(vb.object(), "Number", {0, 0}, {200, 120}), std::to_string(v + 1), 80,
-                      Palette::white)
-                    .shadow = Text::Shadow{Color{0, 0, 0, 0.3f}, {0, -4}};
-                task.nested_furniture_objects.furniture_with_multiple_types.push_back(obj->child(v)->ref());
-            }
-            button(p, "Tick", "OK", {170, -225}, {260, 96}, Palette::teal, Palette::tealDark,
-                   [&sh, panelPtr] { sh.tick_nested_furniture_object(panelPtr); });
-            button(p, "Cross", "Close", {-170, -225}, {260, 96}, Palette::inkSoft, Palette::ink,
-                   [&sh, panelPtr] { sh.cross_nested_furniture_panel(panelPtr); });
-            p.setActive(false);
+            SceneObject& p = VariantPanel::build(variantsUi, d, lf, *obj, sh, task);
             task.furniture_types_panel = p.ref();
             gm.tags.push_back(lf.furniture_name);
             gm.panels_based_tags.push_back(p.ref());

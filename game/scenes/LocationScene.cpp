@@ -11,6 +11,7 @@
 #include "game/ads/BannerSettings.h"
 #include "game/scenes/LocationHud.h"
 #include "game/scenes/LocationRoom.h"
+#include "game/scenes/RoomPeople.h"
 #include "game/scenes/ScreenBackKey.h"
 #include "game/scenes/ShellObjects.h"
 #include "game/shell/BackKey.h"
@@ -89,5 +90,13 @@ void LocationScene::build(wn::Scene& scene) {
     scene.createObject("BannerSettings").addComponent<BannerSettings>().HideTrue = true;
     LocationRoom::Built room = LocationRoom::build(scene, *data);
     LocationHud::build(scene, *data, room);
+    // The characters stand in the room; the story's reader already named any
+    // place it had to guess, and those no one could stand in are said here.
+    for (const std::string& w : data->warnings)
+        wn::log::warning(w);
+    for (const std::string& w : LocationFile::standFaults(*data))
+        wn::log::warning(w);
+    if (auto* story = scene.findObjectOfType<Story_level_script_handler>())
+        RoomPeople::build(scene, *data, *story);
     backKey(scene);
 }

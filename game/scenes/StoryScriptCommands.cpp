@@ -17,9 +17,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/SharedPreferences.h"
 #include "game/core/Wallet.h"
+#include "game/story/RoomFigure.h"
 #include "game/story/Story_level_script_handler.h"
 #include "game/story/drad_drop_system_activate.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -225,6 +228,53 @@ void registerStoryScriptCommands(ScriptRunner& runner) {
             state->variant = n - 1;
             return ScriptRunner::Status::Ok;
         });
+    // `expect-figure ID X Z [camera]`: the character's figure stands in the
+    // room at (X, Z) of the floor, within a few centimetres; with "camera" it
+    // also faces the camera (within 12 degrees, seen from above).
+    runner.registerCommand("expect-figure", [](ScriptRunner& r, const ScriptRunner::Line& line,
+                                               std::string& message) {
+        char* endX = nullptr;
+        char* endZ = nullptr;
+        const bool sized = line.args.size() == 4 || (line.args.size() == 5 && line.args[4] == "camera");
+        const float x = sized ? std::strtof(line.args[2].c_str(), &endX) : 0;
+        const float z = sized ? std::strtof(line.args[3].c_str(), &endZ) : 0;
+        if (!sized || *endX || *endZ) {
+            message = "expect-figure needs ID X Z and optionally \"camera\"";
+            return ScriptRunner::Status::ScriptError;
+        }
+        Scene* scene = r.engine().scenes().activeScene();
+        SceneObject* fig = scene ? scene->findPath("People/" + line.args[1]) : nullptr;
+        RoomFigure* rf = fig ? fig->getComponent<RoomFigure>() : nullptr;
+        if (!rf || !fig->activeInHierarchy()) {
+            message = "no figure People/" + line.args[1] + " stands in the room";
+            return ScriptRunner::Status::Failed;
+        }
+        const Vec3 at = fig->transform().position();
+        if (std::fabs(at.x - x) > 0.03f || std::fabs(at.z - z) > 0.03f || std::fabs(at.y) > 0.03f) {
+            message =
+                line.args[1] + " stands at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ")";
+            return ScriptRunner::Status::Failed;
+        }
+        if (line.args.size() == 5) {
+            // The figure's front is its -z; the camera is the scene's main one.
+            Camera* cam = Camera::main(*scene);
+            if (!cam) {
+                message = "the room has no camera";
+                return ScriptRunner::Status::Failed;
+            }
+            const Vec3 front = fig->transform().rotation().rotate({0, 0, -1});
+            const Vec3 to = cam->transform().position() - at;
+            const float a = std::atan2(front.x, front.z), b = std::atan2(to.x, to.z);
+            float off = std::fmod(std::fabs(a - b) / kDegToRad, 360.0f);
+            off = std::min(off, 360.0f - off);
+            if (off > 12) {
+                message =
+                    line.args[1] + " is turned " + std::to_string(int(off)) + " degrees away from the camera";
+                return ScriptRunner::Status::Failed;
+            }
+        }
+        return ScriptRunner::Status::Ok;
+    });
     runner.registerCommand("furniture-tap",
                            [](ScriptRunner& r, const ScriptRunner::Line& line, std::string& message) {
                                if (line.args.size() != 2) {

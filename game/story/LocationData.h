@@ -62,10 +62,26 @@ struct SpeakerFace {
     bool glasses = false;
 };
 
+// Where a character stands in the room: a point on the floor (x, z) and the
+// way they face, in degrees about the up axis (0 faces -z, towards the
+// default camera; positive turns towards -x, as furniture's rot_y does).
+struct StandPlace {
+    wn::Vec2 at;
+    float facing = 0;
+};
+
 struct LocationSpeaker {
     std::string id;
     std::string name;
     SpeakerFace face;
+    // Where they stand when a dialogue does not say (the room's default).
+    StandPlace stand;
+};
+
+// One character's place for one dialogue.
+struct SpeakerStand {
+    std::string id;
+    StandPlace place;
 };
 
 // The story records keep the names the story controller's algorithms use.
@@ -87,6 +103,8 @@ struct level_system {
     int object_price = 0;
     bool Contains_Dialogue = false;
     std::vector<dynamic_actors_> dialogues_system_level_based;
+    // Where characters stand while this level's lines are spoken (others stand at their default).
+    std::vector<SpeakerStand> stand;
     bool level_completed = false; // runtime
 };
 
@@ -144,6 +162,9 @@ struct LocationData {
     std::vector<LocationFurniture> furniture;
     std::vector<LocationTask> level_with_tasks;
     Story_level_system story;
+    // What the reader let pass with a fallback, one "file: line N: ..." line each,
+    // for the log and the content checker.
+    std::vector<std::string> warnings;
 
     const LocationFurniture* findFurniture(const std::string& name) const;
     const LocationSpeaker* findSpeaker(const std::string& id) const;

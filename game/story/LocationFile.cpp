@@ -1,9 +1,12 @@
 #include "game/story/LocationFile.h"
 
+#include "game/story/JsonLines.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -151,10 +154,54 @@ LightMood mood(const json& o, const char* key) {
     return out;
 }
 
-LocationData read(const json& j, const std::string& file) {
+// A character's place, or nullopt with why it is none and which of its
+// fields is at fault ("at", "facing", or empty for the whole).
+std::optional<StandPlace> standPlace(const json& v, std::string& why, std::string& field) {
+    field.clear();
+    if (!v.is_object()) {
+        why = "is not {\"at\": [x, z], \"facing\": degrees}";
+        return std::nullopt;
+    }
+    auto at = v.find("at");
+    if (at != v.end()) field = "at";
+    if (at == v.end() || !at->is_array() || at->size() != 2 || !(*at)[0].is_number() ||
+        !(*at)[1].is_number()) {
+        why = "\"at\" is not [x, z]";
+        return std::nullopt;
+    }
+    StandPlace p;
+    p.at = {(*at)[0].get<float>(), (*at)[1].get<float>()};
+    if (!std::isfinite(p.at.x) || !std::isfinite(p.at.y) || std::fabs(p.at.x) > 100 ||
+        std::fabs(p.at.y) > 100) {
+        why = "\"at\" lies far outside any room";
+        return std::nullopt;
+    }
+    if (auto f = v.find("facing"); f != v.end()) {
+        field = "facing";
+        if (!f->is_number() || !std::isfinite(f->get<double>())) {
+            why = "\"facing\" is not a number of degrees";
+            return std::nullopt;
+        }
+        p.facing = float(std::fmod(f->get<double>(), 360.0));
+    }
+    field.clear();
+    return p;
+}
+
+// Where a speaker without a place of their own stands: side by side in front of
+// the camera's target.
+StandPlace fallbackPlace(const LocationData& d, size_t index) {
+    return {{d.camera.target.x + (float(index) - 1) * 0.8f, d.camera.target.z - 1.2f}, 0};
+}
+
+LocationData read(const json& j, const std::string& file, const JsonLines& lines) {
     LocationData d;
     d.file = file;
     const std::string top = "the file";
+    auto warn = [&](const std::string& path, const std::string& message) {
+        const int line = lines.line(path);
+        d.warnings.push_back(file + ": " + (line > 0 ? "line " + std::to_string(line) + ": " : "") + message);
+    };
     if (!j.is_object()) fail("the file is not a JSON object");
     d.location = str(j, "location", top);
     if (j.contains("house_end")) {
@@ -228,6 +275,21 @@ LocationData read(const json& j, const std::string& file) {
         if (!styles.count(s.face.hair_style))
             fail(fc + ".hair_style \"" + s.face.hair_style + "\" is unknown");
         s.face.glasses = flag(f, "glasses", fc);
+        // A missing or broken place is not worth refusing the room for: the
+        // speaker stands at a fallback and the author hears of it.
+        const std::string path = "speakers/" + std::to_string(i);
+        s.stand = fallbackPlace(d, i);
+        if (!speakers[i].contains("stand")) {
+            warn(path + "/name",
+                 ctx + " (" + s.id + ") has no \"stand\"; standing in front of the camera's target");
+        } else {
+            std::string why, field;
+            if (std::optional<StandPlace> p = standPlace(speakers[i]["stand"], why, field))
+                s.stand = *p;
+            else
+                warn(path + "/stand" + (field.empty() ? "" : "/" + field),
+                     ctx + ".stand (" + s.id + ") " + why + "; standing in front of the camera's target");
+        }
         d.speakers.push_back(std::move(s));
     }
 
@@ -310,6 +372,29 @@ LocationData read(const json& j, const std::string& file) {
             }
             out.dialogues_system_level_based.push_back(std::move(a));
         }
+        if (l.contains("stand")) {
+            const std::string path = "level_system/" + std::to_string(i) + "/stand";
+            const json& st = l["stand"];
+            if (!st.is_object()) {
+                warn(path,
+                     ctx +
+                         ".stand is not an object of places by speaker id; everyone stands at their default");
+            } else {
+                for (auto it = st.begin(); it != st.end(); ++it) {
+                    const std::string where = ctx + ".stand." + it.key();
+                    if (!d.findSpeaker(it.key())) {
+                        warn(path + "/" + it.key(), where + ": no speaker has this id; left out");
+                        continue;
+                    }
+                    std::string why, field;
+                    if (std::optional<StandPlace> p = standPlace(it.value(), why, field))
+                        out.stand.push_back({it.key(), *p});
+                    else
+                        warn(path + "/" + it.key() + (field.empty() ? "" : "/" + field),
+                             where + " " + why + "; " + it.key() + " stands at the default");
+                }
+            }
+        }
         story.level_system.push_back(std::move(out));
     }
     d.story.story_level_system.push_back(std::move(story));
@@ -378,7 +463,7 @@ std::optional<LocationData> readFile(std::string_view text, const std::string& f
     }
     LocationData data;
     try {
-        data = read(j, file);
+        data = read(j, file, JsonLines(text));
     } catch (const Fault& f) {
         fault = file + ": " + (f.where.empty() ? "" : f.where + ": ") + f.message;
         return std::nullopt;
@@ -387,6 +472,12 @@ std::optional<LocationData> readFile(std::string_view text, const std::string& f
 }
 
 } // namespace
+
+std::vector<std::string> LocationFile::readerWarnings(std::string_view text, const std::string& file) {
+    std::string fault;
+    std::optional<LocationData> data = readFile(text, file, fault);
+    return data ? data->warnings : std::vector<std::string>{};
+}
 
 std::optional<LocationData> LocationFile::parse(std::string_view text, const std::string& file,
                                                 std::string& fault) {
@@ -404,7 +495,119 @@ std::vector<std::string> LocationFile::faults(std::string_view text, const std::
     std::string fault;
     std::optional<LocationData> data = readFile(text, file, fault);
     if (!data) return {fault};
-    return check(*data);
+    std::vector<std::string> out = check(*data);
+    for (std::string& f : standFaults(*data))
+        out.push_back(std::move(f));
+    return out;
+}
+
+namespace {
+
+struct Footprint {
+    std::string what;
+    float x0, z0, x1, z1;
+};
+
+// The floor-plan rectangle a part covers, turned with its owner.
+Footprint footprint(const LocationPart& p, Vec3 origin, float ownerYaw, std::string what) {
+    using wn::Quat;
+    Quat owner = Quat::axisAngle({0, 1, 0}, ownerYaw);
+    Quat q = owner * Quat::axisAngle({0, 1, 0}, p.rot.y) * Quat::axisAngle({1, 0, 0}, p.rot.x) *
+             Quat::axisAngle({0, 0, 1}, p.rot.z);
+    Footprint f{std::move(what), 1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{(i & 1 ? 0.5f : -0.5f) * p.size.x, (i & 2 ? 0.5f : -0.5f) * p.size.y,
+                    (i & 4 ? 0.5f : -0.5f) * p.size.z};
+        Vec3 w = origin + owner.rotate(p.at) + q.rotate(corner);
+        f.x0 = std::min(f.x0, w.x), f.x1 = std::max(f.x1, w.x);
+        f.z0 = std::min(f.z0, w.z), f.z1 = std::max(f.z1, w.z);
+    }
+    return f;
+}
+
+// Whether a standing figure meets the part: it lies flat on the floor (a rug)
+// or hangs over their heads, it does not.
+bool inTheWay(const LocationPart& p, float baseY) {
+    using wn::Quat;
+    Quat q = Quat::axisAngle({0, 1, 0}, p.rot.y) * Quat::axisAngle({1, 0, 0}, p.rot.x) *
+             Quat::axisAngle({0, 0, 1}, p.rot.z);
+    const float half = p.shape == LocationPart::Shape::Plane ? 0 : 0.5f;
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{(i & 1 ? 0.5f : -0.5f) * p.size.x, (i & 2 ? half : -half) * p.size.y,
+                    (i & 4 ? 0.5f : -0.5f) * p.size.z};
+        float y = baseY + p.at.y + q.rotate(corner).y;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    const bool flatOnFloor = hi <= 0.1f && lo >= -0.02f;
+    const bool overhead = lo >= 1.75f; // the figures are at most 1.6 tall
+    return !flatOnFloor && !overhead;
+}
+
+} // namespace
+
+std::vector<std::string> LocationFile::standFaults(const LocationData& d) {
+    std::vector<std::string> out;
+    const std::string loc = "location " + d.story.story_level_system.front().story_name;
+    std::vector<Footprint> floors, obstacles;
+    for (const LocationPart& p : d.room) {
+        if (p.kind == LocationPart::Kind::Floor)
+            floors.push_back(footprint(p, {}, 0, "the floor"));
+        else if ((p.kind == LocationPart::Kind::Wall || p.kind == LocationPart::Kind::Window) &&
+                 inTheWay(p, 0))
+            obstacles.push_back(
+                footprint(p, {}, 0, "the wall " + (p.name.empty() ? std::string("part") : p.name)));
+    }
+    for (const LocationFurniture& f : d.furniture) {
+        auto add = [&](const std::vector<LocationPart>& parts) {
+            for (const LocationPart& p : parts)
+                if (inTheWay(p, f.at.y))
+                    obstacles.push_back(footprint(p, f.at, f.rot_y, "the " + f.furniture_name));
+        };
+        add(f.parts);
+        for (const LocationVariant& v : f.variants)
+            add(v.parts);
+    }
+    auto judge = [&](const std::string& where,
+                     const std::vector<std::pair<const LocationSpeaker*, StandPlace>>& cast) {
+        for (size_t i = 0; i < cast.size(); ++i) {
+            const LocationSpeaker& s = *cast[i].first;
+            const wn::Vec2 at = cast[i].second.at;
+            const float r = footprintRadius;
+            const bool onFloor = std::any_of(floors.begin(), floors.end(), [&](const Footprint& f) {
+                return at.x >= f.x0 + r && at.x <= f.x1 - r && at.y >= f.z0 + r && at.y <= f.z1 - r;
+            });
+            if (!onFloor) out.push_back(d.file + ": " + loc + where + ": " + s.id + " stands off the floor");
+            for (const Footprint& f : obstacles)
+                if (at.x > f.x0 - r && at.x < f.x1 + r && at.y > f.z0 - r && at.y < f.z1 + r) {
+                    out.push_back(d.file + ": " + loc + where + ": " + s.id + " stands inside " + f.what);
+                    break;
+                }
+            for (size_t k = 0; k < i; ++k) {
+                const float apart = 2 * footprintRadius;
+                if (wn::Vec2::distance(at, cast[k].second.at) < apart)
+                    out.push_back(d.file + ": " + loc + where + ": " + s.id + " stands in " +
+                                  cast[k].first->id + "'s place");
+            }
+        }
+    };
+    std::vector<std::pair<const LocationSpeaker*, StandPlace>> defaults;
+    for (const LocationSpeaker& s : d.speakers)
+        defaults.push_back({&s, s.stand});
+    judge(" default places", defaults);
+    for (const level_system& l : d.story.story_level_system.front().level_system) {
+        if (l.stand.empty()) continue;
+        std::vector<std::pair<const LocationSpeaker*, StandPlace>> cast;
+        for (const LocationSpeaker& s : d.speakers) {
+            StandPlace p = s.stand;
+            for (const SpeakerStand& st : l.stand)
+                if (st.id == s.id) p = st.place;
+            cast.push_back({&s, p});
+        }
+        judge(" level " + std::to_string(l.level), cast);
+    }
+    return out;
 }
 
 std::vector<std::string> LocationFile::check(const LocationData& d) {

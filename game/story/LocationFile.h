@@ -28,8 +28,20 @@ class LocationFile {
     static std::optional<LocationData> parse(std::string_view text, const std::string& file,
                                              std::string& fault);
     // Every fault of a file, for the content checker: the one that stops the
-    // reading, or else every rule it breaks (empty when it is sound).
+    // reading, or else every rule it breaks and the standing faults (empty
+    // when it is sound).
     static std::vector<std::string> faults(std::string_view text, const std::string& file);
+    // What the reader let pass with a fallback (LocationData::warnings), for
+    // the content checker; empty when the file cannot be read at all.
+    static std::vector<std::string> readerWarnings(std::string_view text, const std::string& file);
     // Every rule fault of parsed data (empty when it is sound).
     static std::vector<std::string> check(const LocationData& data);
+    // Where the characters stand that no one could: off the floor, inside a
+    // wall or a piece of furniture (any of its variants), or in each other's
+    // place, by default or in a level's dialogue. The game still opens such a
+    // room (and logs these); the content checker refuses it.
+    static std::vector<std::string> standFaults(const LocationData& data);
+    // How much floor a character's figure takes: a circle of this radius (half
+    // a person's width across the arms, half a larger-than-life cat's length).
+    static constexpr float footprintRadius = 0.3f;
 };

@@ -28,6 +28,10 @@ std::vector<MapLocation> parse(std::string_view json, std::string_view file,
         wn::log::error(where + ":" + std::to_string(line) +
                        ": not valid JSON; the rooms stand in as \"Room N\"");
         return standIns(roomScenes);
+    } catch (const nlohmann::json::exception& e) {
+        // A number past a double's range is refused apart from the syntax errors.
+        wn::log::error(where + ": not valid JSON (" + e.what() + "); the rooms stand in as \"Room N\"");
+        return standIns(roomScenes);
     }
     const nlohmann::json* list = j.is_object() && j.contains("locations") ? &j["locations"] : nullptr;
     if (!list || !list->is_array() || list->size() != locationCount) {
@@ -65,6 +69,16 @@ std::vector<MapLocation> parse(std::string_view json, std::string_view file,
         }
         out.push_back(std::move(l));
     }
+    // Each room has one card: a room named twice leaves another out of reach,
+    // and its story (and every one after it) could never be played.
+    for (size_t i = 0; i < out.size(); ++i)
+        for (size_t k = 0; k < i; ++k)
+            if (out[k].scene == out[i].scene) {
+                wn::log::error(where + ": locations " + std::to_string(k + 1) + " and " +
+                               std::to_string(i + 1) + " both open \"" + out[i].scene +
+                               "\"; the rooms stand in as \"Room N\"");
+                return standIns(roomScenes);
+            }
     return out;
 }
 

@@ -126,6 +126,7 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
     int checked = 0;
     int stories = 0;
     int storyFaults = 0;
+    int storyWarnings = 0;
     int pricedRooms = 0, houseTasks = 0, houseKeys = 0;
     int refused = 0; // paths that were not read: missing, folders, FIFOs, loops
     Report report;
@@ -144,6 +145,11 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
             for (const std::string& fault : faults) {
                 out << fault << "\n";
                 ++storyFaults;
+            }
+            // What the game reads with a fallback is worth fixing but stops nothing.
+            for (const std::string& warning : LocationFile::readerWarnings(bytes, file)) {
+                out << warning << "\n";
+                ++storyWarnings;
             }
             ++stories;
             // What the room costs, to keep the house's prices in view of its word levels.
@@ -181,7 +187,7 @@ int ContentCheckTool::run(const std::vector<std::string>& args, std::ostream& ou
     }
     if (checked > 0 || stories == 0) out << plural(checked, "catalogue") << ", ";
     if (stories > 0) out << plural(stories, "story file") << ", ";
-    out << plural(faults, "fault") << ", " << plural(report.warningCount(), "warning");
+    out << plural(faults, "fault") << ", " << plural(report.warningCount() + storyWarnings, "warning");
     if (refused > 0) out << ", " << plural(refused, "file") << " refused";
     out << "\n";
     if (status == kClean && faults > 0) status = kFaults;

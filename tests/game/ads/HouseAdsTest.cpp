@@ -604,3 +604,18 @@ TEST(CustomAdCache, VersionsAreFiniteFloatsThatSurviveTheRoundTrip) {
         EXPECT_EQ(std::signbit(back->allAdsDic[0].adVersion), std::signbit(good));
     }
 }
+
+// SDL_image's GIF decoder writes past its own buffer on crafted LZW data, and
+// a house-ad picture is whatever a server or the picture cache hands over: a
+// GIF, however well formed, is refused before any decoder sees it.
+TEST(CustomAdPicture, GifPicturesAreRefusedBeforeDecoding) {
+    // A whole, well-formed 1 x 1 GIF.
+    const std::vector<std::uint8_t> gif =
+        gifBytes({'G',  'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0,    0, 0, 0xff, 0xff,
+                  0xff, 0x2c, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 1, 0, 0x3b});
+    ASSERT_EQ(CustomAdDataHandler::pictureSize(gif), (std::pair<int, int>{1, 1}));
+    wn::log::Capture cap;
+    std::optional<CustomAdPicture> p = CustomAdDataHandler::TextureToSprite(gif, nullptr, "Ad0.jpg");
+    EXPECT_FALSE(p) << "decoded as " << p->width << " x " << p->height;
+    EXPECT_TRUE(cap.contains("picture Ad0.jpg is a GIF; refused")) << cap.all();
+}

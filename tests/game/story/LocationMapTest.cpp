@@ -39,6 +39,23 @@ TEST(LocationMap, BrokenFilesFallBackToPlainStandInsForTheRoomScenes) {
             {"scene": "c", "title": "C", "art": "x"}, {"scene": "d", "title": 4, "art": "x"},
             {"scene": "e", "title": "E", "art": "x"}]})",
          "location 4 needs"},
+        // A number past a double's range is no syntax error, but no map either.
+        {R"({"locations": [{"scene": "decor1", "title": "The Lounge", "art": "lounge", "x": 1e400}]})",
+         "not valid JSON"},
+        // A room on two cards leaves another room, and every story after it, out of reach.
+        {R"({"locations": [{"scene": "decor1", "title": "The Lounge", "art": "lounge"},
+            {"scene": "decor1", "title": "The Pool", "art": "pool"},
+            {"scene": "decor3", "title": "The Bedroom", "art": "bedroom"},
+            {"scene": "decor4", "title": "The Kitchen", "art": "kitchen"},
+            {"scene": "decor5", "title": "The Garden", "art": "garden"}]})",
+         "locations 1 and 2 both open \"decor1\""},
+        // So does a room whose card stands in for an entry naming no room.
+        {R"({"locations": [{"scene": "decor2", "title": "The Lounge", "art": "lounge"},
+            {"scene": "Level", "title": "The Pool", "art": "pool"},
+            {"scene": "decor3", "title": "The Bedroom", "art": "bedroom"},
+            {"scene": "decor4", "title": "The Kitchen", "art": "kitchen"},
+            {"scene": "decor5", "title": "The Garden", "art": "garden"}]})",
+         "locations 1 and 2 both open \"decor2\""},
     };
     for (const Case& c : cases) {
         wn::log::Capture cap;

@@ -89,6 +89,11 @@ std::vector<BrokenCase> brokenCases() {
         // The content rules: every fault of the file is listed.
         {"LocationNotTheFileName", [](json& d) { d["location"] = "decor8"; },
          "location 7: \"location\" is \"decor8\" but the file is decor7.json"},
+        {"FigureInsideFurniture",
+         [](json& d) {
+             d["speakers"][0]["stand"]["at"] = {-1.4, 1};
+         },
+         "location 7 default places: mia stands inside the Piece2"},
         {"StoryNameNotANumber", [](json& d) { d["story_name"] = "seven"; },
          "location seven: story_name \"seven\" is not a location number"},
         // The game stores the number as an int when the story ends.
