@@ -69,20 +69,16 @@ void BspTree::build(std::vector<Vec3> vertices, const std::vector<Triangle>& tri
     while (!stack.empty()) {
         Work w = std::move(stack.back());
         stack.pop_back();
+        // A cell of one convex solid is cut by its first piece's plane: the rest
+        // of the solid lies behind it, so no scoring is needed and nothing is cut.
         const int solid = pieces_[size_t(w.pieces[0])].solid;
-        if (solid >= 0 && std::all_of(w.pieces.begin(), w.pieces.end(),
-                                      [&](int p) { return pieces_[size_t(p)].solid == solid; })) {
-            Node& leaf = nodes_[size_t(w.node)];
-            leaf.leaf = true;
-            leaf.first = int(nodePieces_.size());
-            leaf.count = int(w.pieces.size());
-            nodePieces_.insert(nodePieces_.end(), w.pieces.begin(), w.pieces.end());
-            continue;
-        }
+        const bool oneSolid = solid >= 0 && std::all_of(w.pieces.begin(), w.pieces.end(), [&](int p) {
+                                  return pieces_[size_t(p)].solid == solid;
+                              });
         Vec3 normal;
         float offset = 0;
         std::vector<int> front, back;
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int attempt = oneSolid ? 1 : 0; attempt < 2; ++attempt) {
             // A plane that leaves every piece on one side would loop for ever; a
             // piece's own plane always takes that piece at least.
             if (attempt == 0) {
@@ -199,30 +195,165 @@ void BspTree::split(int piece, Vec3 normal, float offset, std::vector<int>& fron
     fan(backPoly, nb, back);
 }
 
+namespace {
+
+// Cuts triangle p by a plane (signed corner distances d) into up to two
+// triangles on each side; a corner on the plane belongs to both.
+template <class Emit> void cutTriangle(const Vec3* p, const float* d, Emit&& emit) {
+    Vec3 front[4], back[4];
+    int nf = 0, nb = 0;
+    for (int i = 0; i < 3; ++i) {
+        int j = (i + 1) % 3;
+        int si = sideOf(d[i]), sj = sideOf(d[j]);
+        if (si != kBack) front[nf++] = p[i];
+        if (si != kFront) back[nb++] = p[i];
+        if ((si == kFront && sj == kBack) || (si == kBack && sj == kFront)) {
+            Vec3 x = Vec3::lerp(p[i], p[j], d[i] / (d[i] - d[j]));
+            front[nf++] = x;
+            back[nb++] = x;
+        }
+    }
+    for (int i = 1; i + 1 < nf; ++i)
+        emit(true, front[0], front[i], front[i + 1]);
+    for (int i = 1; i + 1 < nb; ++i)
+        emit(false, back[0], back[i], back[i + 1]);
+}
+
+bool hasArea(Vec3 a, Vec3 b, Vec3 c) {
+    return Vec3::cross(b - a, c - a).length() >= kMinDoubleArea;
+}
+
+} // namespace
+
 void BspTree::backToFront(Vec3 eye, std::vector<int>& out) const {
+    backToFront(eye, {}, out);
+}
+
+void BspTree::placeLoose(const std::vector<Loose>& loose) const {
+    placed_.clear();
+    fragments_.clear();
+    cellHead_.assign(loose.empty() ? 0 : nodes_.size() * 3, -1);
+    if (loose.empty() || nodes_.empty()) return;
+    auto place = [&](int cell, const Fragment& f, int solid) {
+        placed_.push_back({f, solid, cellHead_[size_t(cell)]});
+        cellHead_[size_t(cell)] = int(placed_.size()) - 1;
+    };
+    // Each fragment goes down from the root on its own: pending_ holds
+    // (fragment, node) pairs still to be pushed down, and solids come along
+    // by the source's index into `loose`.
+    for (size_t i = 0; i < loose.size(); ++i) {
+        const Loose& l = loose[i];
+        if (!hasArea(l.p[0], l.p[1], l.p[2])) continue;
+        pending_.clear();
+        pending_.push_back({{{l.p[0], l.p[1], l.p[2]}, l.source}, 0});
+        while (!pending_.empty()) {
+            auto [f, x] = pending_.back();
+            pending_.pop_back();
+            const Node& n = nodes_[size_t(x)];
+            float d[3];
+            int sides = 0;
+            for (int k = 0; k < 3; ++k) {
+                d[k] = Vec3::dot(n.normal, f.p[k]) - n.offset;
+                sides |= sideOf(d[k]);
+            }
+            auto goSide = [&](bool inFront, const Fragment& g) {
+                int child = inFront ? n.front : n.back;
+                if (child >= 0)
+                    pending_.push_back({g, child});
+                else
+                    place(x * 3 + (inFront ? 0 : 2), g, l.solid);
+            };
+            if (sides == kOn)
+                place(x * 3 + 1, f, l.solid);
+            else if (sides != kBoth)
+                goSide(sides == kFront, f);
+            else
+                cutTriangle(f.p, d, [&](bool inFront, Vec3 a, Vec3 b, Vec3 c) {
+                    if (hasArea(a, b, c)) goSide(inFront, {{a, b, c}, f.source});
+                });
+        }
+    }
+}
+
+void BspTree::emitCell(int cell, Vec3 eye, std::vector<int>& out) const {
+    int head = cellHead_[size_t(cell)];
+    if (head < 0) return;
+    // Fragments of one convex solid never cover each other; anything else that
+    // shares a cell is ordered by a tree of the cell's own fragments.
+    bool mixed = false;
+    for (int i = head; i >= 0 && !mixed; i = placed_[size_t(i)].next)
+        mixed = placed_[size_t(i)].solid < 0 || placed_[size_t(i)].solid != placed_[size_t(head)].solid;
+    if (!mixed) {
+        for (int i = head; i >= 0; i = placed_[size_t(i)].next) {
+            fragments_.push_back(placed_[size_t(i)].f);
+            out.push_back(~(int(fragments_.size()) - 1));
+        }
+        return;
+    }
+    std::vector<Vec3> vertices;
+    std::vector<Triangle> triangles;
+    for (int i = head; i >= 0; i = placed_[size_t(i)].next) {
+        const Placed& p = placed_[size_t(i)];
+        int base = int(vertices.size());
+        vertices.insert(vertices.end(), {p.f.p[0], p.f.p[1], p.f.p[2]});
+        triangles.push_back({base, base + 1, base + 2, p.f.source, 0, p.solid});
+    }
+    BspTree cellTree;
+    cellTree.build(std::move(vertices), triangles);
+    cellTree.backToFront(eye, scratchOrder_);
+    for (int k : scratchOrder_) {
+        const Triangle& t = cellTree.pieces()[size_t(k)];
+        const std::vector<Vec3>& v = cellTree.vertices();
+        fragments_.push_back({{v[size_t(t.a)], v[size_t(t.b)], v[size_t(t.c)]}, t.source});
+        out.push_back(~(int(fragments_.size()) - 1));
+    }
+}
+
+void BspTree::backToFront(Vec3 eye, const std::vector<Loose>& loose, std::vector<int>& out) const {
     out.clear();
-    if (nodes_.empty()) return;
-    // A node index asks for its subtree, ~index for its own pieces.
+    placeLoose(loose);
+    if (nodes_.empty()) {
+        // No tree: the loose triangles are all there is, in one cell.
+        if (loose.empty()) return;
+        cellHead_.assign(1, -1);
+        for (const Loose& l : loose)
+            if (hasArea(l.p[0], l.p[1], l.p[2])) {
+                placed_.push_back({{{l.p[0], l.p[1], l.p[2]}, l.source}, l.solid, cellHead_[0]});
+                cellHead_[0] = int(placed_.size()) - 1;
+            }
+        emitCell(0, eye, out);
+        return;
+    }
+    const bool withLoose = !cellHead_.empty();
+    // A node index asks for its subtree; ~(node * 3 + k) for one of its cells:
+    // k = 0 its empty front side, 1 its own plane, 2 its empty back side.
     walk_.clear();
     walk_.push_back(0);
     while (!walk_.empty()) {
         int x = walk_.back();
         walk_.pop_back();
         if (x < 0) {
-            const Node& n = nodes_[size_t(~x)];
-            out.insert(out.end(), nodePieces_.begin() + n.first, nodePieces_.begin() + n.first + n.count);
+            int cell = ~x, node = cell / 3;
+            if (cell % 3 == 1) {
+                const Node& n = nodes_[size_t(node)];
+                out.insert(out.end(), nodePieces_.begin() + n.first, nodePieces_.begin() + n.first + n.count);
+            }
+            if (withLoose) emitCell(cell, eye, out);
             continue;
         }
         const Node& n = nodes_[size_t(x)];
-        if (n.leaf) {
-            walk_.push_back(~x);
-            continue;
-        }
         bool eyeInFront = Vec3::dot(n.normal, eye) - n.offset >= 0;
         int nearSide = eyeInFront ? n.front : n.back, farSide = eyeInFront ? n.back : n.front;
-        if (nearSide >= 0) walk_.push_back(nearSide);
-        walk_.push_back(~x);
-        if (farSide >= 0) walk_.push_back(farSide);
+        int nearCell = x * 3 + (eyeInFront ? 0 : 2), farCell = x * 3 + (eyeInFront ? 2 : 0);
+        if (nearSide >= 0)
+            walk_.push_back(nearSide);
+        else if (withLoose)
+            walk_.push_back(~nearCell);
+        walk_.push_back(~(x * 3 + 1));
+        if (farSide >= 0)
+            walk_.push_back(farSide);
+        else if (withLoose)
+            walk_.push_back(~farCell);
     }
 }
 

@@ -8,8 +8,16 @@
 // shaped like ours; a walk is linear in the number of pieces.
 //
 // Triangles of one convex solid never cover each other as long as back faces
-// are left out, so a cell holding pieces of a single solid only is not divided
-// further: that keeps cuts to where solids really stand in each other's way.
+// are left out, so a cell holding pieces of a single solid only is divided by
+// the solid's own face planes without scoring: every other face lies behind
+// each of them, so nothing is cut there and the chain costs one node per face.
+//
+// Pieces that move (a pop animation, a figure that talks) are not built in: they
+// are given to each walk as loose triangles and pushed down the tree, cut where
+// they span a plane, and come out in the empty cell they reach. A cell is convex
+// and holds no piece of the tree, so its fragments need no order against the
+// tree; fragments of different loose solids meeting in one cell are ordered by
+// a small tree of their own. The cost is linear in loose triangles x depth.
 //
 // Coplanar triangles share their node. Those facing the same way overlap only
 // when one is a decal on the other; they are walked in ascending layer, and in
@@ -43,9 +51,25 @@ class BspTree {
     const std::vector<Triangle>& pieces() const { return pieces_; }
     int nodeCount() const { return int(nodes_.size()); }
 
+    // A triangle that is not in the tree, given to one walk.
+    struct Loose {
+        Vec3 p[3];
+        int source = 0; // the caller's own index, kept by its fragments
+        int solid = -1; // loose triangles of one convex solid share an id; -1 for none
+    };
+    // A loose triangle or a part of one, as the last walk placed it.
+    struct Fragment {
+        Vec3 p[3];
+        int source = 0;
+    };
+
     // Indices into pieces(), farthest first, as seen from eye. Pieces whose plane
     // goes through the eye are seen edge on and may come anywhere.
     void backToFront(Vec3 eye, std::vector<int>& out) const;
+    // The same walk with loose triangles sorted in: an entry >= 0 is a piece,
+    // one < 0 is ~index into fragments().
+    void backToFront(Vec3 eye, const std::vector<Loose>& loose, std::vector<int>& out) const;
+    const std::vector<Fragment>& fragments() const { return fragments_; }
 
   private:
     struct Node {
@@ -53,7 +77,6 @@ class BspTree {
         float offset = 0; // plane: dot(normal, p) == offset
         int front = -1, back = -1;
         int first = 0, count = 0; // coplanar pieces, into nodePieces_
-        bool leaf = false;        // no plane: the pieces of one solid, in any order
     };
     struct Work {
         int node;
@@ -69,6 +92,21 @@ class BspTree {
     std::vector<Node> nodes_;
     std::vector<int> nodePieces_;
     mutable std::vector<int> walk_;
+
+    // Loose fragments of the last walk, listed per cell: three per node (its
+    // empty front cell, its plane, its empty back cell).
+    void placeLoose(const std::vector<Loose>& loose) const;
+    void emitCell(int cell, Vec3 eye, std::vector<int>& out) const;
+    struct Placed {
+        Fragment f;
+        int solid;
+        int next; // in its cell's list
+    };
+    mutable std::vector<Placed> placed_;
+    mutable std::vector<int> cellHead_;
+    mutable std::vector<Fragment> fragments_;
+    mutable std::vector<std::pair<Fragment, int>> pending_;
+    mutable std::vector<int> scratchOrder_;
 };
 
 } // namespace wn

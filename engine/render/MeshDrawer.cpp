@@ -159,7 +159,11 @@ bool MeshDrawer::worldChanged(std::span<const MeshInstance> instances) const {
         if (e == worldEntries_.size()) return true;
         const WorldEntry& w = worldEntries_[e++];
         if (w.mesh != inst.mesh || w.order != inst.order || w.triangles != inst.mesh->triangles.size() ||
-            !sameMatrix(w.model, inst.model))
+            w.moves != inst.moves)
+            return true;
+        // A piece that moved and has stood still since is built in where it stands.
+        if (!inst.moves && !sameMatrix(w.model, inst.model) && sameMatrix(w.lastModel, inst.model) &&
+            w.stillDraws + 1 >= kSettleDraws)
             return true;
     }
     return e != worldEntries_.size();
@@ -175,7 +179,9 @@ void MeshDrawer::buildWorld(std::span<const MeshInstance> instances) {
         const Mesh& mesh = *inst.mesh;
         int entry = int(worldEntries_.size());
         Vec3 pivot = inst.model.transformPoint((mesh.boundsMin() + mesh.boundsMax()) * 0.5f);
-        worldEntries_.push_back({inst.mesh, inst.model, inst.order, mesh.triangles.size(), pivot});
+        worldEntries_.push_back(
+            {inst.mesh, inst.model, inst.order, mesh.triangles.size(), pivot, inst.moves, inst.model, 0});
+        if (inst.moves) continue;
         float flip = det3(inst.model) < 0 ? -1.0f : 1.0f;
         int base = int(vertices.size());
         for (const Vec3& p : mesh.positions)
@@ -195,32 +201,89 @@ void MeshDrawer::buildWorld(std::span<const MeshInstance> instances) {
     stats_.rebuilt = true;
 }
 
+void MeshDrawer::gatherLoose(const View& view, const MeshInstance& inst, int instance, int entry,
+                             const DirectionalLight& light) {
+    const Camera3D& camera = *view.camera;
+    const Mesh& mesh = *inst.mesh;
+    float flip = det3(inst.model) < 0 ? -1.0f : 1.0f;
+    world_.resize(mesh.positions.size());
+    for (size_t i = 0; i < mesh.positions.size(); ++i)
+        world_[i] = inst.model.transformPoint(mesh.positions[i]);
+    // Back faces are dropped before the tree sees them: they would never be drawn.
+    for (const MeshTriangle& tri : mesh.triangles) {
+        stats_.triangles++;
+        const Vec3 &wa = world_[size_t(tri.a)], &wb = world_[size_t(tri.b)], &wc = world_[size_t(tri.c)];
+        Vec3 n = Vec3::cross(wb - wa, wc - wa) * flip;
+        if (Vec3::dot(n, wa - camera.position) >= 0 || n.lengthSq() <= 0) {
+            stats_.backFacing++;
+            continue;
+        }
+        n = n.normalized();
+        Color colour = inst.unlit ? tri.color * inst.color : shade(tri.color * inst.color, n, light);
+        BspTree::Loose l;
+        l.p[0] = wa;
+        l.p[1] = wb;
+        l.p[2] = wc;
+        l.source = int(looseSources_.size());
+        l.solid = mesh.convex ? entry : -1;
+        looseTriangles_.push_back(l);
+        looseSources_.push_back({instance, colour, n});
+    }
+}
+
 void MeshDrawer::drawWorld(const View& view, std::span<const MeshInstance> instances,
                            const DirectionalLight& light) {
     const Camera3D& camera = *view.camera;
     if (worldChanged(instances)) buildWorld(instances);
     entryInstance_.clear();
     cutAway_.clear();
+    loose_.clear();
+    looseTriangles_.clear();
+    looseSources_.clear();
     for (size_t k = 0; k < instances.size(); ++k) {
-        if (!isWorld(instances[k])) continue;
-        const WorldEntry& w = worldEntries_[entryInstance_.size()];
-        bool cut = cutAwayFrom(instances[k], w.pivot, camera.position);
+        const MeshInstance& inst = instances[k];
+        if (!isWorld(inst)) continue;
+        int entry = int(entryInstance_.size());
+        WorldEntry& w = worldEntries_[size_t(entry)];
+        bool moved = inst.moves || !sameMatrix(w.model, inst.model);
+        if (sameMatrix(w.lastModel, inst.model)) {
+            w.stillDraws++;
+        } else {
+            w.lastModel = inst.model;
+            w.stillDraws = 0;
+        }
+        Vec3 pivot = moved
+                         ? inst.model.transformPoint((inst.mesh->boundsMin() + inst.mesh->boundsMax()) * 0.5f)
+                         : w.pivot;
+        bool cut = cutAwayFrom(inst, pivot, camera.position);
         stats_.instances++;
         stats_.cutAway += cut;
         entryInstance_.push_back(int(k));
         cutAway_.push_back(char(cut));
+        loose_.push_back(char(moved));
+        if (moved && !cut) gatherLoose(view, inst, int(k), entry, light);
     }
+    stats_.loose = int(looseTriangles_.size());
     const std::vector<Vec3>& vertices = tree_.vertices();
     treeCamera_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i)
         treeCamera_[i] = camera.toCameraSpace(vertices[i]);
     const std::vector<BspTree::Triangle>& pieces = tree_.pieces();
     stats_.pieces = int(pieces.size());
-    tree_.backToFront(camera.position, walkOrder_);
+    tree_.backToFront(camera.position, looseTriangles_, walkOrder_);
+    const std::vector<BspTree::Fragment>& fragments = tree_.fragments();
     for (int p : walkOrder_) {
+        if (p < 0) {
+            const BspTree::Fragment& f = fragments[size_t(~p)];
+            const LooseSource& source = looseSources_[size_t(f.source)];
+            Vec3 c[3] = {camera.toCameraSpace(f.p[0]), camera.toCameraSpace(f.p[1]),
+                         camera.toCameraSpace(f.p[2])};
+            drawTriangle(view, c, source.color, source.instance, sorted_);
+            continue;
+        }
         const BspTree::Triangle& piece = pieces[size_t(p)];
         const WorldTriangle& source = worldTriangles_[size_t(piece.source)];
-        if (cutAway_[size_t(source.entry)]) continue;
+        if (cutAway_[size_t(source.entry)] || loose_[size_t(source.entry)]) continue;
         stats_.triangles++;
         if (Vec3::dot(source.normal, vertices[size_t(piece.a)] - camera.position) >= 0) {
             stats_.backFacing++;

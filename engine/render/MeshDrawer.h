@@ -7,8 +7,11 @@
 // Instances of order 0 and up are the world (a room and what stands in it): they
 // are put into a BSP tree in world space, which is walked from the camera each
 // frame for an exact back-to-front order. The tree is built again only when that
-// set changes: an instance comes, goes, moves or changes mesh; colour, light and
-// the camera never need it. Instances of negative order are the backdrop (sky,
+// set changes: an instance comes, goes or changes mesh; colour, light and the
+// camera never need it. An instance that moved since the build (a pop, a figure
+// that talks), or that says it moves, is left out of the walk's tree pieces and
+// sorted in as loose triangles each frame instead; once a moved one has stood
+// still for kSettleDraws draws it is built in again. Instances of negative order are the backdrop (sky,
 // clouds): drawn first, sorted by depth, since nothing of the world lies behind them.
 #include "engine/math/Math.h"
 #include "engine/render/BspTree.h"
@@ -37,6 +40,9 @@ struct MeshInstance {
     // floor, a shadow on the rug): of two coplanar faces the higher order shows.
     int order = 0;
     bool unlit = false; // shown in its own colours, as a glowing lamp
+    // Moves from frame to frame (a figure in motion): never built into the
+    // world's tree, always sorted in loose.
+    bool moves = false;
 };
 
 struct DirectionalLight {
@@ -57,8 +63,12 @@ class MeshDrawer {
         int clipped = 0;      // crossed the near plane and were cut
         int drawn = 0;        // triangles sent to the renderer
         int pieces = 0;       // in the world's tree, cut triangles counted per piece
+        int loose = 0;        // front-facing triangles of moving instances sorted in this draw
         bool rebuilt = false; // the world changed and its tree was built in this draw
     };
+    // How many draws a moved instance must keep still before the tree is built
+    // with it where it now stands: a pop's end, not its every frame.
+    static constexpr int kSettleDraws = 10;
     // A triangle as it was sent, in camera space, for tests of the order.
     struct DrawnTriangle {
         Vec3 corners[3];
@@ -95,6 +105,9 @@ class MeshDrawer {
         int order;
         size_t triangles;
         Vec3 pivot; // world centre of the mesh's bounds, for cut-away walls
+        bool moves;
+        Mat4 lastModel; // as of the last draw
+        int stillDraws; // draws since lastModel last changed
     };
     // A triangle of the world as given, before the tree cut it.
     struct WorldTriangle {
@@ -133,6 +146,17 @@ class MeshDrawer {
     std::vector<int> walkOrder_;
     std::vector<int> entryInstance_; // this draw's instance of each entry
     std::vector<char> cutAway_;      // per entry, in this draw
+    std::vector<char> loose_;        // per entry: away from where the tree has it
+    // This draw's loose triangles, and what colours each.
+    struct LooseSource {
+        int instance;
+        Color color;
+        Vec3 normal;
+    };
+    std::vector<BspTree::Loose> looseTriangles_;
+    std::vector<LooseSource> looseSources_;
+    void gatherLoose(const View& view, const MeshInstance& inst, int instance, int entry,
+                     const DirectionalLight& light);
 };
 
 } // namespace wn

@@ -23,6 +23,9 @@ class MeshRenderer : public Component {
     int order = 0;
     // Drawn in its own colours without light (lamps that are switched on).
     bool unlit = false;
+    // Moves every frame (a figure in motion): kept out of the room's sorting
+    // tree and sorted in loose each frame, so its motion never rebuilds it.
+    bool moves = false;
 };
 
 } // namespace wn
