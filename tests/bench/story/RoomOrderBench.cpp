@@ -3,6 +3,8 @@
 // while the camera orbits. Each of the five rooms is built with all of its
 // furniture and dust shown at once; the 10x case adds nine more copies of the
 // furniture on neighbouring plots, so the frame cost should grow about tenfold.
+// A frame while a piece pops sorts its triangles into the tree instead of
+// building it (a build of room 5 took ~58 ms a frame; the popping frame ~7 ms).
 // Nothing is rasterised: what is measured is the mesh drawer's own work.
 #include "engine/app/Engine.h"
 #include "engine/platform/Log.h"
@@ -32,6 +34,7 @@ const std::filesystem::path kContent = std::filesystem::path(WORDNEST_SOURCE_DIR
 struct FurnishedRoom {
     std::unique_ptr<Engine> engine;
     std::vector<MeshInstance> instances;
+    std::vector<size_t> firstPiece; // the instances of the first piece of furniture
 
     // copies: how many times the furniture stands in the world (1 = the room as shipped).
     FurnishedRoom(int room, int copies) {
@@ -66,8 +69,12 @@ struct FurnishedRoom {
             inst.unlit = m->unlit;
             instances.push_back(inst);
             bool isFurniture = false;
-            for (Transform* t = &m->transform(); t; t = t->parent())
+            for (Transform* t = &m->transform(); t; t = t->parent()) {
                 isFurniture = isFurniture || t->object().name() == "Furniture";
+                if (t->parent() && t->parent()->object().name() == "Furniture" &&
+                    &t->object() == furniture->children().front().get())
+                    firstPiece.push_back(instances.size() - 1);
+            }
             for (int k = 1; isFurniture && k < copies; ++k) {
                 MeshInstance copy = inst;
                 copy.model = Mat4::translate({12.0f * float(k), 0, 0}) * inst.model;
@@ -133,5 +140,33 @@ BENCHMARK(BM_RoomFrame)
     ->Args({5, 10})
     ->Args({1, 10})
     ->Unit(benchmark::kMillisecond);
+
+// Arg: the room. Its first piece of furniture pops (grows and shrinks about its
+// place) while the camera orbits: the pop is sorted into the still room's tree
+// each frame, which must not be built again.
+void BM_RoomFrameWhilePopping(benchmark::State& state) {
+    FurnishedRoom room(int(state.range(0)), 1);
+    Renderer nothing(nullptr);
+    MeshDrawer drawer;
+    drawer.draw(nothing, room.camera(36), room.instances);
+    std::vector<Mat4> rest;
+    for (size_t i : room.firstPiece)
+        rest.push_back(room.instances[i].model);
+    Vec3 centre = rest.empty() ? Vec3{} : rest.front().transformPoint({0, 0, 0});
+    float yaw = 36, t = 0;
+    for (auto _ : state) {
+        yaw += 1.5f;
+        t += 1.0f / 60;
+        float s = 0.6f + 0.5f * std::fabs(std::sin(t * 7));
+        Mat4 pop = Mat4::translate(centre) * Mat4::scale({s, s, s}) * Mat4::translate(-centre);
+        for (size_t k = 0; k < room.firstPiece.size(); ++k)
+            room.instances[room.firstPiece[k]].model = pop * rest[k];
+        drawer.draw(nothing, room.camera(yaw), room.instances);
+        if (drawer.stats().rebuilt) state.SkipWithError("the tree was built again for a moving piece");
+    }
+    state.counters["loose"] = drawer.stats().loose;
+    state.counters["drawn"] = drawer.stats().drawn;
+}
+BENCHMARK(BM_RoomFrameWhilePopping)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
