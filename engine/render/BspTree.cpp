@@ -10,9 +10,10 @@ namespace {
 
 // How many of a cell's own planes are tried at each node, and on how many of
 // its pieces each is scored. Trying more saves few cuts in rooms made of boxes
-// and cylinders and costs build time in proportion.
-constexpr int kCandidates = 16;
-constexpr int kScoredPieces = 400;
+// and cylinders and costs build time in proportion: 16 planes on 400 pieces
+// gave the same pieces within a percent at half again the build time.
+constexpr int kCandidates = 8;
+constexpr int kScoredPieces = 100;
 // A cut is worth this much imbalance: cuts add pieces to every later walk, an
 // uneven tree only lengthens the build.
 constexpr int kCutWeight = 8;

@@ -98,6 +98,8 @@ struct FurnishedRoom {
 };
 
 // Arg: the room, 1 to 5. A new drawer each time builds its tree on the first draw.
+// Room 5 (9.3k triangles, 70k pieces): ~57 ms trying 16 planes on 400 pieces a
+// node, ~38 ms trying 8 on 100, with the same pieces within a percent.
 void BM_RoomTreeBuild(benchmark::State& state) {
     FurnishedRoom room(int(state.range(0)), 1);
     Renderer nothing(nullptr);
