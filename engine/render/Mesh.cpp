@@ -52,6 +52,7 @@ void Mesh::addFace(std::initializer_list<int> corners, Vec3 inside, Color c) {
 
 Mesh Mesh::box(Vec3 size, Color c) {
     Mesh m;
+    m.convex = true;
     Vec3 h = size * 0.5f;
     int v[8];
     for (int i = 0; i < 8; ++i)
@@ -68,6 +69,7 @@ Mesh Mesh::box(Vec3 size, Color c) {
 
 Mesh Mesh::cylinder(float radius, float height, int segments, Color c) {
     Mesh m;
+    m.convex = true;
     segments = std::max(3, segments);
     float h = height * 0.5f;
     int top = m.addVertex({0, h, 0}), bottom = m.addVertex({0, -h, 0});
@@ -91,6 +93,7 @@ Mesh Mesh::cylinder(float radius, float height, int segments, Color c) {
 
 Mesh Mesh::wedge(Vec3 size, Color c) {
     Mesh m;
+    m.convex = true;
     Vec3 h = size * 0.5f;
     // Cross-section in y-z: front-bottom, back-bottom, back-top; extruded along x.
     int l0 = m.addVertex({-h.x, -h.y, -h.z}), l1 = m.addVertex({-h.x, -h.y, h.z}),
@@ -108,6 +111,7 @@ Mesh Mesh::wedge(Vec3 size, Color c) {
 
 Mesh Mesh::sphere(float radius, int segments, int rings, Color c) {
     Mesh m;
+    m.convex = true;
     segments = std::max(3, segments);
     rings = std::max(2, rings);
     int top = m.addVertex({0, radius, 0});
@@ -133,6 +137,7 @@ Mesh Mesh::sphere(float radius, int segments, int rings, Color c) {
 
 Mesh Mesh::plane(Vec2 size, Color c) {
     Mesh m;
+    m.convex = true;
     Vec2 h = size * 0.5f;
     int a = m.addVertex({-h.x, 0, -h.y}), b = m.addVertex({h.x, 0, -h.y});
     int d = m.addVertex({h.x, 0, h.y}), e = m.addVertex({-h.x, 0, h.y});

@@ -18,6 +18,10 @@ class Mesh {
   public:
     std::vector<Vec3> positions;
     std::vector<MeshTriangle> triangles;
+    // A closed convex solid (or one flat face) seen from outside: its front faces
+    // never cover each other, which spares the drawer cutting them apart. The
+    // shapes below are; anything built or changed by hand must say so itself.
+    bool convex = false;
 
     int addVertex(Vec3 p);
     void addTriangle(int a, int b, int c, Color color = Color::white());

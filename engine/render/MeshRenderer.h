@@ -18,10 +18,14 @@ class MeshRenderer : public Component {
     // A room wall: hidden while its outward side (local direction) faces the camera.
     bool cutaway = false;
     Vec3 outward{0, 0, -1};
-    // Painter's group: lower orders are drawn first (floors, then walls, then props).
+    // Negative: backdrop drawn before the world (sky, clouds). Otherwise the
+    // layer that decides between coplanar faces: the higher one shows (a rug on the floor).
     int order = 0;
     // Drawn in its own colours without light (lamps that are switched on).
     bool unlit = false;
+    // Moves every frame (a figure in motion): kept out of the room's sorting
+    // tree and sorted in loose each frame, so its motion never rebuilds it.
+    bool moves = false;
 };
 
 } // namespace wn

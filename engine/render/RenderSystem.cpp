@@ -51,6 +51,7 @@ void RenderSystem::renderWorld(Scene& scene, Renderer& r) {
             inst.outward = m->outward;
             inst.order = m->order;
             inst.unlit = m->unlit;
+            inst.moves = m->moves;
             instances_.push_back(inst);
         }
         drawer_.draw(r, view, instances_, sceneLight);

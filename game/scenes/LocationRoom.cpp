@@ -25,12 +25,10 @@ using namespace wn;
 
 namespace {
 
-// Painter's groups: sky, floor, flat things lying on the floor (rugs, lawns,
-// pool water), shadows, walls, furniture and props, ceiling fittings. Within a
-// group parts are sorted by their centres, which is wrong for a big flat piece:
-// its centre can be nearer than a chair standing on its far half, and it would
-// be painted over the chair's feet. Nothing stands under a flat floor piece, so
-// it is always safe to draw it first.
+// The sky and clouds are a backdrop drawn first; the room is drawn in exact
+// order, and these layers only decide between faces in one plane: a flat thing
+// lying on the floor (rug, lawn, pool water) shows over the floor, a shadow over
+// both.
 enum Order {
     kSkyDome = -2,
     kClouds = -1,
