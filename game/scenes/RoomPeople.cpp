@@ -32,7 +32,9 @@ SceneObject& part(SceneObject& parent, const std::string& name, const std::share
                                    Quat::axisAngle({1, 0, 0}, rotDeg.x) *
                                    Quat::axisAngle({0, 0, 1}, rotDeg.z));
     o.transform().setLocalScale(size);
-    o.addComponent<MeshRenderer>(mesh, colour).order = kPropOrder;
+    MeshRenderer& r = o.addComponent<MeshRenderer>(mesh, colour);
+    r.order = kPropOrder;
+    r.moves = true; // figures breathe and talk: sorted in each frame, never built into the room
     return o;
 }
 
