@@ -81,6 +81,8 @@ TEST_F(LocationFixture, APoppingPieceIsSortedInWithoutBuildingTheRoomAgainEachFr
     ASSERT_NE(furniture, nullptr);
     ASSERT_FALSE(furniture->children().empty());
     wn::SceneObject& piece = *furniture->children().front();
+    // The people breathe, so they are always sorted in loose: only the furniture counts here.
+    if (wn::SceneObject* people = find("People")) people->setActive(false);
 
     auto r = wn::Renderer::createSoftware(540, 960);
     ASSERT_NE(r, nullptr);
