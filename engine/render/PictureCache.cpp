@@ -43,22 +43,27 @@ std::filesystem::path PictureCache::fileFor(const std::string& recipe) const {
 std::optional<PixelImage> PictureCache::load(const std::string& recipe) const {
     const std::filesystem::path file = fileFor(recipe);
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
-        h.recipeHash != fnv1a(recipe.data(), recipe.size()) || h.width == 0 || h.height == 0 ||
-        h.width > 8192 || h.height > 8192)
+    if (!in) return std::nullopt; // not made yet: the usual first run, nothing to say
+    // A file that is there but unusable is said once, here; the caller paints
+    // the picture again and its store() replaces the file.
+    auto refuse = [&](const char* why) -> std::optional<PixelImage> {
+        log::warning("Picture cache: " + file.string() + " is unusable (" + why + "); painting it again");
         return std::nullopt;
+    };
+    Header h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return refuse("shorter than its header");
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return refuse("not a picture of this game");
+    if (h.recipeHash != fnv1a(recipe.data(), recipe.size())) return refuse("made for another picture");
+    if (h.width == 0 || h.height == 0 || h.width > 8192 || h.height > 8192) return refuse("impossible size");
     // A short file is refused before its pixels are allocated: a damaged
     // header could otherwise claim a quarter of a gigabyte.
     std::error_code ec;
     const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
-    if (ec || bytes < sizeof h + std::uintmax_t(h.width) * h.height * 4) return std::nullopt;
+    if (ec || bytes < sizeof h + std::uintmax_t(h.width) * h.height * 4) return refuse("cut short");
     PixelImage img(int(h.width), int(h.height));
     if (!in.read(reinterpret_cast<char*>(img.rgba.data()), std::streamsize(img.rgba.size())))
-        return std::nullopt;
-    if (fnv1a(img.rgba.data(), img.rgba.size()) != h.pixelHash) return std::nullopt;
+        return refuse("cut short");
+    if (fnv1a(img.rgba.data(), img.rgba.size()) != h.pixelHash) return refuse("pixels damaged");
     return img;
 }
 

@@ -19,6 +19,7 @@ class PictureCache {
   public:
     explicit PictureCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
+    // Empty when no file was made yet (quietly) or the file is unusable (with one log line).
     std::optional<PixelImage> load(const std::string& recipe) const;
     // False when the file could not be written; the picture is still good. The
     // first failure logs one line, later stores give up without touching the disk.

@@ -108,6 +108,9 @@ std::shared_ptr<Texture> TextureCache::generated(const std::string& name) {
         return generate(name, "rounded_tile 128x128 24 r1", [] {
             return TextureGenerator::roundedTile(128, 128, 24, Color{0.86f, 0.86f, 0.86f, 1}, Color::white());
         });
+    // Kept after use: a picture trimmed away is made again from it when shown again.
+    if (auto it = definitions_.find(name); it != definitions_.end())
+        return generate(name, it->second.recipe, it->second.make);
     log::error("TextureCache: no generated texture named " + name);
     return nullptr;
 }
@@ -119,6 +122,7 @@ std::shared_ptr<Texture> TextureCache::generate(const std::string& name, const s
     if (!disk_ || recipe.empty()) return generate(name, make);
     if (std::optional<PixelImage> kept = disk_->load(recipe)) return uploadGenerated(key, name, *kept);
     PixelImage img = make();
+    ++painted_;
     disk_->store(recipe, img);
     return uploadGenerated(key, name, img);
 }
@@ -131,7 +135,13 @@ std::shared_ptr<Texture> TextureCache::generate(const std::string& name,
                                                 const std::function<PixelImage()>& make) {
     std::string key = "gen:" + name;
     if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+    ++painted_;
     return uploadGenerated(key, name, make());
+}
+
+void TextureCache::define(const std::string& name, const std::string& recipe,
+                          std::function<PixelImage()> make) {
+    definitions_[name] = Definition{recipe, std::move(make)};
 }
 
 std::shared_ptr<Texture> TextureCache::uploadGenerated(const std::string& key, const std::string& name,

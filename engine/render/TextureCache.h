@@ -50,8 +50,15 @@ class TextureCache {
     // in an earlier run (see PictureCache; the recipe names its size and revision).
     std::shared_ptr<Texture> generate(const std::string& name, const std::string& recipe,
                                       const std::function<PixelImage()>& make);
+    // Names a picture without making it: generated(name) paints it (or reads it
+    // from the disk cache) the first time something shows it, so pictures of
+    // screens not yet open cost nothing at start. A later define of the same
+    // name replaces the recipe for the next time it is made.
+    void define(const std::string& name, const std::string& recipe, std::function<PixelImage()> make);
     // Where generated pictures are kept between runs; unset, they are painted every run.
     void setDiskCache(std::filesystem::path folder);
+    // How many generated pictures this cache painted (not read from disk) so far.
+    int paintedCount() const { return painted_; }
 
     // Drops everything only this cache still holds.
     void trim();
@@ -63,6 +70,12 @@ class TextureCache {
     Renderer& renderer_;
     std::unique_ptr<PictureCache> disk_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> entries_; // null entry = failed file
+    struct Definition {
+        std::string recipe;
+        std::function<PixelImage()> make;
+    };
+    std::unordered_map<std::string, Definition> definitions_;
+    int painted_ = 0;
 };
 
 } // namespace wn

@@ -2,9 +2,63 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 using wn::Color;
 using wn::Vec2;
+
+namespace {
+
+// Raise when paint() or inside() changes what they draw from the same shapes:
+// pictures kept on disk by an older painter are then painted again.
+constexpr int kPainterRevision = 1;
+
+struct Fingerprint {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void add(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 0x100000001b3ull;
+        }
+    }
+    void add(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        add(&bits, sizeof bits);
+    }
+    void add(Color c) {
+        add(c.r);
+        add(c.g);
+        add(c.b);
+        add(c.a);
+    }
+};
+
+} // namespace
+
+std::string Illustration::recipe(const std::string& name, int w, int h) const {
+    Fingerprint f;
+    f.add(skyTop_);
+    f.add(skyBottom_);
+    for (const Shape& s : shapes_) {
+        const int kind = int(s.kind);
+        f.add(&kind, sizeof kind);
+        const uint32_t points = uint32_t(s.pts.size());
+        f.add(&points, sizeof points);
+        for (Vec2 p : s.pts) {
+            f.add(p.x);
+            f.add(p.y);
+        }
+        f.add(s.color);
+    }
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(f.h));
+    return "illustration " + name + " " + std::to_string(w) + "x" + std::to_string(h) + " r" +
+           std::to_string(kPainterRevision) + " " + hash;
+}
 
 Illustration& Illustration::poly(std::vector<Vec2> points, Color c) {
     Shape s{Shape::Poly, std::move(points), c, 1e9f, 1e9f, -1e9f, -1e9f};

@@ -6,6 +6,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/PixelImage.h"
 
+#include <string>
 #include <vector>
 
 class Illustration {
@@ -23,6 +24,9 @@ class Illustration {
 
     // Rasterises at w x h pixels (coordinates stretch with the picture's shape).
     wn::PixelImage paint(int w, int h) const;
+    // The disk cache's key for paint(w, h): the size, the painter's revision and
+    // a hash of the sky and every shape, so a changed drawing is painted afresh.
+    std::string recipe(const std::string& name, int w, int h) const;
 
   private:
     struct Shape {

@@ -18,7 +18,7 @@ using namespace UiKit;
 
 void LoadingScene::build(Scene& scene) {
     ShellObjects::build(scene);
-    MenuArt::generate(scene.context().textures);
+    MenuArt::define(scene.context().textures);
     SceneObject& root = canvas(scene);
     panel(fill(root, "Background"), Palette::skyTop, Palette::skyBottom, 0, false).raycastTarget = false;
     label(rect(root, "Title", {0, 620}, {1000, 220}), "Wordnest", 180, Palette::cream,

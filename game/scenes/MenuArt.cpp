@@ -293,24 +293,24 @@ std::string storyTexture(int page) {
     return textureName("story" + std::to_string(page));
 }
 
-void generate(wn::TextureCache* textures) {
+void define(wn::TextureCache* textures) {
     if (!textures) return;
-    auto card = [&](const char* art, Illustration (*make)()) {
-        textures->generate(textureName(art), [make] { return make().paint(kCardW, kCardH); });
+    // Only described here: each picture is painted, or read from the data
+    // folder's cache, when a screen first shows it.
+    auto picture = [&](const std::string& name, Illustration il, int w, int h) {
+        std::string recipe = il.recipe(name, w, h);
+        textures->define(name, recipe, [il = std::move(il), w, h] { return il.paint(w, h); });
     };
-    card("lounge", lounge);
-    card("pool", pool);
-    card("bedroom", bedroom);
-    card("kitchen", kitchen);
-    card("garden", garden);
-    auto page = [&](int n, auto make) {
-        textures->generate(storyTexture(n), [make] { return make().paint(kPageW, kPageH); });
-    };
-    page(1, [] { return oldHouse(false); });
-    page(2, keysHanded);
-    page(3, dustyRoom);
-    page(4, sleevesUp);
-    page(5, [] { return oldHouse(true); });
+    picture(textureName("lounge"), lounge(), kCardW, kCardH);
+    picture(textureName("pool"), pool(), kCardW, kCardH);
+    picture(textureName("bedroom"), bedroom(), kCardW, kCardH);
+    picture(textureName("kitchen"), kitchen(), kCardW, kCardH);
+    picture(textureName("garden"), garden(), kCardW, kCardH);
+    picture(storyTexture(1), oldHouse(false), kPageW, kPageH);
+    picture(storyTexture(2), keysHanded(), kPageW, kPageH);
+    picture(storyTexture(3), dustyRoom(), kPageW, kPageH);
+    picture(storyTexture(4), sleevesUp(), kPageW, kPageH);
+    picture(storyTexture(5), oldHouse(true), kPageW, kPageH);
 }
 
 } // namespace MenuArt

@@ -15,6 +15,6 @@ const std::vector<std::string>& locationArts();
 constexpr int storyPages = 5;
 std::string textureName(const std::string& art);
 std::string storyTexture(int page); // page 1..storyPages
-// Paints every picture the cache does not hold yet.
-void generate(wn::TextureCache* textures);
+// Describes every picture to the cache; each is made when first shown.
+void define(wn::TextureCache* textures);
 } // namespace MenuArt

@@ -303,7 +303,7 @@ void locationMap(SceneObject& mapObj, Menu_Animations_UI& menu, LevelSelection& 
 void MenuScene::build(Scene& scene) {
     ShellObjects::build(scene);
     MainSceneIcons::generate(scene.context().textures);
-    MenuArt::generate(scene.context().textures);
+    MenuArt::define(scene.context().textures);
     SceneObject& parserHolder = scene.createObject("LevelsParser");
     MainScene::addParserLooks(parserHolder, parserHolder.addComponent<LevelsParser>());
     scene.createObject("GlobalVariables").addComponent<GlobalVariables>();
