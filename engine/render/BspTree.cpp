@@ -248,7 +248,10 @@ void BspTree::placeLoose(const std::vector<Loose>& loose) const {
         pending_.clear();
         pending_.push_back({{{l.p[0], l.p[1], l.p[2]}, l.source}, 0});
         while (!pending_.empty()) {
-            auto [f, x] = pending_.back();
+            // Plain copies, not a structured binding: older compilers (the browser
+            // build's among them) cannot capture a binding in the lambdas below.
+            const Fragment f = pending_.back().first;
+            const int x = pending_.back().second;
             pending_.pop_back();
             const Node& n = nodes_[size_t(x)];
             float d[3];
