@@ -24,7 +24,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 SOURCES = ["engine/net/HttpClient.cpp", "engine/net/HttpRequest.cpp", "engine/net/HttpWorker.web.cpp",
            "engine/platform/Log.cpp", "engine/prefs/PreferenceStore.cpp", "engine/prefs/SqlitePreferenceStore.cpp",
-           "engine/prefs/PersistentStorage.cpp", "engine/prefs/DataFolderSync.web.cpp"]
+           "engine/prefs/PersistentStorage.cpp", "engine/prefs/DataFolderSync.web.cpp",
+           "engine/net/UnreachableHosts.cpp", "engine/prefs/StoredRows.cpp", "engine/prefs/UnsavedPreferences.cpp"]
 
 # Lines the fetch run must print (name: text that must be in its line).
 HTTP_EXPECT = {
