@@ -25,14 +25,21 @@ const relative = (url) => url.pathname.slice(scope.pathname.length);
 // may answer for them. The rest is asked again (an ETag makes that cheap).
 const hashed = (name) => /\.[0-9a-f]{10}\.[a-z]+$/.test(name);
 
+// What the page downloaded itself before this worker ran (web/shell.html):
+// taken from there rather than downloaded a second time.
+const DOWNLOADED_CACHE = 'wordnest-downloaded';
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(FILE_CACHE).then((cache) =>
+  event.waitUntil(Promise.all([caches.open(FILE_CACHE), caches.open(DOWNLOADED_CACHE)]).then(([cache, downloaded]) =>
     Promise.all(FILES.map((name) => {
       const request = new Request(new URL(name || './', scope), { cache: hashed(name) ? 'default' : 'no-cache' });
-      return fetch(request).then((response) => {
+      const fetched = () => fetch(request).then((response) => {
         if (!response.ok) throw new Error(name + ' answered ' + response.status);
-        return cache.put(request.url, response);
+        return response;
       });
+      return (hashed(name) ? downloaded.match(request.url) : Promise.resolve(undefined))
+        .then((kept) => kept || fetched())
+        .then((response) => cache.put(request.url, response));
     }))));
 });
 
