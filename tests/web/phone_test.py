@@ -233,11 +233,12 @@ def main():
         page.wait_for("caches.keys().then(k => k.some(n => n.startsWith('wordnest-files-')))", 120,
                       "the service worker's copy of the files")
         # The worker keeps the bytes the page downloaded, without a second
-        # download: its copies have no server's Date header.
+        # download: its copies are the ones the page made.
         again = page.evaluate("caches.keys().then(k => caches.open(k.find(n => n.startsWith('wordnest-files-'))))"
                               ".then(c => c.keys().then(rs => Promise.all(rs"
                               ".filter(r => /\\.[0-9a-f]{10}\\.(js|wasm|data)$/.test(r.url))"
-                              ".map(r => c.match(r).then(m => [r.url.split('/').pop(), m.headers.has('date')])))))")
+                              ".map(r => c.match(r).then(m => [r.url.split('/').pop(),"
+                              " m.headers.get('X-Wordnest-Source') !== 'page'])))))")
         if len(again) < 2 or any(fetched for _, fetched in again):
             raise Failure(f"the service worker fetched the game's files again after the page had them: {again}")
         errors = None
