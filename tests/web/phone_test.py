@@ -174,9 +174,14 @@ def main():
         page.screenshot(os.path.join(shots, "phone-retry-390x844.png"))
         held.stop()
         step = "Retry starts the game"
+        # Tapped twice, as an impatient player does: the game starts once.
         touch_element(page, "retry")
+        page.touch_tap(PHONE[1] / 2, PHONE[2] * 0.6)
         first_frame(page, "the first frame after Retry")
         game.scene("Menu", LOAD_TIMEOUT)
+        thrown = [line for line in page.console if line.startswith("[exception]")]
+        if thrown:
+            raise Failure(f"starting after Retry threw: {thrown}")
 
         step = "sound waits for the first tap"
         # The tap on Retry let this page play sound; a new page has not been tapped yet.
