@@ -107,6 +107,8 @@ function(wordnest_web_executable target)
     -sMINIFY_HTML=0
     # The data folder's IndexedDB file system (mounted by the store's web side).
     -lidbfs.js
+    # The drawing buffer's pixel ratio, capped at 2x (web/pixel_ratio.js).
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/pixel_ratio.js"
     "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8]"
     -sEXIT_RUNTIME=0)
   # Page-side code that runs before main (the data folder's IndexedDB mount).
@@ -119,7 +121,8 @@ function(wordnest_web_executable target)
   endforeach()
   # The page and the content are read at link time: changes re-link.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${pre_js} ${content_files})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${pre_js} ${CMAKE_SOURCE_DIR}/web/pixel_ratio.js
+                                                            ${content_files})
 endfunction()
 
 # The browser halves of the engine's background seams, checked under node as

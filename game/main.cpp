@@ -13,6 +13,7 @@
 #include "game/shell/ContentFolder.h"
 #include "game/shell/GameFonts.h"
 #if defined(__EMSCRIPTEN__)
+#include "game/WebPage.h"
 #include "game/WebQuery.h"
 #endif
 
@@ -239,6 +240,7 @@ int main(int argc, char** argv) {
     wn::Engine& engine = game.engine();
 #if defined(__EMSCRIPTEN__)
     attachWebQuery(engine); // the browser test's questions (game/WebQuery.web.cpp)
+    attachWebPage(engine);  // the screen, for the page's wake lock and storage (game/WebPage.web.cpp)
 #endif
     return engine.run();
 }

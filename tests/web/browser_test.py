@@ -231,6 +231,8 @@ def main():
         page.screenshot(os.path.join(shots, "web-level-won.png"))
         game.tap("Next Level")
         game.scene("decor1")
+        if not page.evaluate("Module.storagePersistAsked === true"):
+            raise Failure("the first level is won and the page never asked to keep the site's storage")
         won = dict(game.query()["prefs"])
         # The store commits and is copied to IndexedDB after each commit; give
         # the copy a moment before leaving the page.

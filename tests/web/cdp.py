@@ -154,13 +154,15 @@ class Chromium:
     """One headless Chromium with its own profile folder; the profile outlives
     restarts of the page (and of the browser) until close(remove_profile=True)."""
 
-    def __init__(self, binary=None, profile=None, window=(540, 960), log_path=None):
+    def __init__(self, binary=None, profile=None, window=(540, 960), log_path=None, autoplay=True):
         self.binary = binary or find_chromium()
         if not self.binary:
             raise CdpError("no chromium found (install Debian's chromium, or set WORDNEST_CHROMIUM)")
         self.profile = profile or tempfile.mkdtemp(prefix="wordnest-chromium-")
         self.window = window
         self.log_path = log_path
+        # Off: sound waits for the player's gesture, as on a phone.
+        self.autoplay = autoplay
         self.proc = None
         self.port = None
         self.browser_path = None
@@ -181,12 +183,13 @@ class Chromium:
             "--disable-extensions",
             "--disable-features=Translate,MediaRouter,OptimizationHints",
             "--mute-audio",
-            "--autoplay-policy=no-user-gesture-required",
             f"--window-size={self.window[0]},{self.window[1]}",
             f"--user-data-dir={self.profile}",
             "--remote-debugging-port=0",
             "about:blank",
         ]
+        if self.autoplay:
+            args.insert(1, "--autoplay-policy=no-user-gesture-required")
         # Chromium's sandbox refuses to start as root; anyone else keeps it.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
@@ -357,10 +360,22 @@ class Page:
         self.pump(0.5)
         self.wait_for("document.readyState === 'complete'", timeout, "the page to load again")
 
-    def set_viewport(self, width, height, scale=1):
-        """Fixes the page's viewport (CSS pixels), whatever the window around it."""
-        self.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
-                                                         "deviceScaleFactor": scale, "mobile": False})
+    def set_viewport(self, width, height, scale=1, mobile=False):
+        """Fixes the page's viewport (CSS pixels), whatever the window around it;
+        mobile: a phone's (its pixel ratio `scale`, a touch screen, portrait when
+        taller than wide)."""
+        params = {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile}
+        if mobile:
+            params["screenOrientation"] = ({"type": "portraitPrimary", "angle": 0} if height >= width
+                                           else {"type": "landscapePrimary", "angle": 90})
+        self.call("Emulation.setDeviceMetricsOverride", params)
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5 if mobile else 1})
+
+    def touch_tap(self, x, y, hold=0.08):
+        """A finger's tap: touch events only (the page must take touch)."""
+        self.touch("touchStart", x, y)
+        time.sleep(hold)
+        self.touch("touchEnd")
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", {"format": "png"}, timeout=120)["data"]

@@ -2,6 +2,10 @@
 // rounded tile with the letter circle's "W" in the title font) and writes it as
 // PNG. The build runs it for `cmake --install` and the .deb:
 //   icongen --content DIR --size 256 --out wordnest.png
+// --full-bleed 1 fills the whole square instead (no rounded corners, no rim):
+// the form a phone crops to its own mask shape (the web app's maskable icon)
+// or lays on a black square (the home-screen icon of iOS). The circle and its
+// letter keep within the middle 80 %, the part every mask leaves.
 #include "engine/platform/Platform.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
@@ -16,6 +20,7 @@
 int main(int argc, char** argv) {
     std::string content, out = "wordnest.png";
     int size = 256;
+    bool fullBleed = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--content")
@@ -24,6 +29,8 @@ int main(int argc, char** argv) {
             out = argv[i + 1];
         else if (a == "--size")
             size = std::atoi(argv[i + 1]);
+        else if (a == "--full-bleed")
+            fullBleed = std::string(argv[i + 1]) != "0";
         else {
             std::cerr << "icongen: unknown option " << a << "\n";
             return 2;
@@ -51,6 +58,11 @@ int main(int argc, char** argv) {
         tile.fill = wn::Color::rgb(0xffb45c);
         tile.bottomFill = wn::Color::rgb(0xe86a3a);
         tile.border = wn::PanelBorder{wn::Color::rgb(0xfff1dc), s * 0.02f};
+        if (fullBleed) {
+            tile.rect = {0, 0, s, s};
+            tile.cornerRadius = 0;
+            tile.border.reset();
+        }
         r->drawRoundedRect(tile);
         r->drawCircle({s * 0.5f, s * 0.5f}, s * 0.33f, wn::Color::rgb(0xfff6ea),
                       wn::PanelBorder{wn::Color::rgb(0x7a3b2e), s * 0.015f});
