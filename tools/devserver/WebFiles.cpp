@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -196,7 +197,9 @@ std::optional<WebFiles::Answer> WebFiles::answer(const std::string& path, std::s
     const std::optional<fs::path> file = resolveBelow(folder_, page);
     if (!file) return std::nullopt;
 
-    // A copy older than its file was left by an earlier build: it is not this file.
+    // A copy older than its file was left by an earlier build: it is not this
+    // file. Within a second counts as as new: compressors that keep the
+    // file's time (brotli -k, gzip -k) may keep whole seconds only.
     std::error_code ec;
     const fs::file_time_type modified = fs::last_write_time(*file, ec);
     std::vector<std::string> available;
@@ -205,7 +208,7 @@ std::optional<WebFiles::Answer> WebFiles::answer(const std::string& path, std::s
         std::optional<fs::path> copy = resolveBelow(folder_, page + c.suffix);
         if (!copy || ec) continue;
         std::error_code copyEc;
-        if (fs::last_write_time(*copy, copyEc) < modified || copyEc) continue;
+        if (fs::last_write_time(*copy, copyEc) + std::chrono::seconds(1) <= modified || copyEc) continue;
         available.push_back(c.name);
         copies[c.name] = *copy;
     }

@@ -248,6 +248,14 @@ TEST_F(BuiltFolder, ACopyOlderThanItsFileIsNotSent) {
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, "<p>new</p>");
     EXPECT_EQ(r.header("content-encoding"), "");
+
+    // brotli -k keeps the file's time in whole seconds: a copy a fraction of a
+    // second "older" is the same build's.
+    const fs::path js = web / "sw.js";
+    fs::last_write_time(web / "sw.js.br", fs::last_write_time(js) - std::chrono::milliseconds(600));
+    const Reply br = get("/sw.js", "Accept-Encoding: br\r\n");
+    EXPECT_EQ(br.header("content-encoding"), "br");
+    EXPECT_EQ(br.body, "br:" + files.at("sw.js"));
 }
 
 TEST_F(BuiltFolder, CopiesStayInsideTheFolder) {
