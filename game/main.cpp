@@ -196,6 +196,9 @@ int main(int argc, char** argv) {
     }
     for (const auto& [key, value] : opt.settings)
         GameSettings::setOverride(key, value);
+    // In a page, the remote addresses follow the page's origin (settings.web.json).
+    if (std::string origin = wn::Platform::pageOrigin(); !origin.empty() && !GameSettings::setPageOrigin(origin))
+        std::cerr << "wordnest: the page's origin " << origin << " is not http or https; remote addresses stay unset\n";
 
     wn::EngineConfig cfg;
     cfg.contentDir = *content;

@@ -186,6 +186,27 @@ void Platform::syncKeepAwake() const {
         SDL_EnableScreenSaver();
 }
 
+#if defined(__EMSCRIPTEN__)
+// clang-format off
+EM_JS(int, wn_page_origin, (char* out, int size), {
+    const origin = (typeof location === 'object' && location.origin) ? location.origin : '';
+    stringToUTF8(origin, out, size);
+    return lengthBytesUTF8(origin);
+});
+// clang-format on
+
+std::string Platform::pageOrigin() {
+    char text[512];
+    const int length = wn_page_origin(text, int(sizeof text));
+    if (length <= 0 || length >= int(sizeof text)) return {}; // none, or no origin a host has
+    return std::string(text, std::size_t(length));
+}
+#else
+std::string Platform::pageOrigin() {
+    return {};
+}
+#endif
+
 std::filesystem::path Platform::executableDir() {
 #if defined(__EMSCRIPTEN__)
     // The browser build's files live in its virtual file system, whose root

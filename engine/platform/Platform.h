@@ -54,6 +54,10 @@ class Platform {
     // The first candidate that is a folder; empty when none is.
     static std::filesystem::path defaultContentDir(std::string_view appName);
 
+    // The origin of the page the browser build runs in ("https://host:port");
+    // empty on the desktop.
+    static std::string pageOrigin();
+
     // Local wall-clock time from the clock (the system's unless a test set one).
     LocalDateTime now() const;
     void setClock(Clock clock) { clock_ = std::move(clock); }

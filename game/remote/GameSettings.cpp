@@ -16,7 +16,18 @@ GameSettings GameSettings::load(const wn::Resources& resources) {
         s.unreadable_ = true;
         return s;
     }
-    return parse(*text, file);
+    GameSettings s = parse(*text, file);
+    if (pageOrigin().empty() || !resources.hasText(pageSettingsName)) return s;
+    // In a page: its own values stand over the shipped ones (addresses on its origin).
+    const std::string pageFile = (resources.root() / (std::string(pageSettingsName) + ".json")).string();
+    GameSettings page = parse(resources.loadText(pageSettingsName).value_or(""), pageFile);
+    if (page.unreadable_) return s; // said by parse; the shipped values stay
+    s.pageFile_ = pageFile;
+    for (auto& [key, value] : page.values_.items()) {
+        s.fromPageFile_[key] = true;
+        s.values_[key] = std::move(value);
+    }
+    return s;
 }
 
 GameSettings GameSettings::parse(std::string_view json, std::string_view fileForMessages) {
@@ -57,6 +68,21 @@ void GameSettings::setOverride(std::string key, std::string value) {
 
 void GameSettings::clearOverrides() {
     overrides().clear();
+    pageOriginValue().clear();
+}
+
+std::string& GameSettings::pageOriginValue() {
+    // Fixed at start-up from the page's location, like the command line's values.
+    static std::string origin;
+    return origin;
+}
+
+const std::string& GameSettings::pageOrigin() {
+    return pageOriginValue();
+}
+
+const std::string& GameSettings::fileOf(std::string_view key) const {
+    return fromPageFile_.count(key) ? pageFile_ : file_;
 }
 
 bool GameSettings::has(std::string_view key) const {
@@ -68,7 +94,7 @@ std::string GameSettings::getString(std::string_view key, std::string_view def) 
     auto it = values_.find(key);
     if (it == values_.end()) return std::string(def);
     if (!it->is_string()) {
-        wn::log::warning(file_ + ": setting \"" + std::string(key) + "\" is not a string; using its default");
+        wn::log::warning(fileOf(key) + ": setting \"" + std::string(key) + "\" is not a string; using its default");
         return std::string(def);
     }
     return it->get<std::string>();
@@ -95,13 +121,29 @@ bool isWebAddress(std::string_view address) {
     }
     return false;
 }
+// "/x" but not "//host/x", which names another host.
+bool isPath(std::string_view value) {
+    return value.size() >= 1 && value[0] == '/' && (value.size() == 1 || value[1] != '/');
+}
 } // namespace
+
+bool GameSettings::setPageOrigin(std::string_view origin) {
+    if (!isWebAddress(origin)) return false;
+    const std::size_t host = origin.find("://") + 3;
+    for (std::size_t i = host; i < origin.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(origin[i]);
+        if (!(std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']')) return false;
+    }
+    pageOriginValue() = std::string(origin);
+    return true;
+}
 
 std::string GameSettings::checkedAddress(std::string_view key, std::string value,
                                          std::string_view instead) const {
+    if (isPath(value) && !pageOrigin().empty()) return pageOrigin() + value;
     if (value.empty() || isWebAddress(value)) return value;
     const bool fromCommandLine = overrides().find(key) != overrides().end();
-    wn::log::warning((fromCommandLine ? std::string("--setting") : file_) + ": setting \"" +
+    wn::log::warning((fromCommandLine ? std::string("--setting") : fileOf(key)) + ": setting \"" +
                      std::string(key) + "\" is \"" + value + "\", not an http or https address; " +
                      std::string(instead));
     return {};

@@ -31,8 +31,20 @@ class GameSettings {
     // object loaded afterwards reads it in place of the file's. For pointing a
     // run at a server on another port without editing the shipped file.
     static void setOverride(std::string key, std::string value);
-    // Drops every override: the test binaries start each case without the last one's.
+    // Drops every override and the page origin: the test binaries start each
+    // case without the last one's.
     static void clearOverrides();
+
+    // The browser build runs in a page: its origin ("https://host:port", from
+    // the page's location) is where the folder it came from is served. With
+    // one set, an address setting written as a path ("/index.plist") is taken
+    // on that origin, and the page's own settings (settings.web.json) stand
+    // over settings.json's, so the served folder works on any host and port.
+    // Without one (the desktop) a path is no address and is refused. Refuses
+    // (false, nothing set) anything but scheme, host and port.
+    static bool setPageOrigin(std::string_view origin);
+    static const std::string& pageOrigin();
+    static constexpr std::string_view pageSettingsName = "settings.web";
 
     bool has(std::string_view key) const;
     // A string setting; a missing key or a value of another type gives `def`
@@ -43,7 +55,8 @@ class GameSettings {
     std::string requireString(std::string_view key) const;
 
     // An address setting: http or https only, as every request and opened link
-    // must be. Any other value (file:, ftp:, a bare path) is refused with one
+    // must be; a path is taken on the page's origin when there is one (see
+    // setPageOrigin). Any other value (file:, ftp:, a bare path) is refused with one
     // line naming the file, the setting, its value and `instead` (what the game
     // does without it), and reads as empty, so the caller runs that way quietly.
     std::string getAddress(std::string_view key, std::string_view instead) const;
@@ -52,8 +65,13 @@ class GameSettings {
 
   private:
     std::string checkedAddress(std::string_view key, std::string value, std::string_view instead) const;
+    // The file a setting's value comes from, for log lines.
+    const std::string& fileOf(std::string_view key) const;
     static std::map<std::string, std::string, std::less<>>& overrides();
+    static std::string& pageOriginValue();
     nlohmann::json values_ = nlohmann::json::object();
     std::string file_;
+    std::string pageFile_;                                  // settings.web.json, when read
+    std::map<std::string, bool, std::less<>> fromPageFile_; // keys whose value it gave
     bool unreadable_ = false; // missing, not JSON or not an object
 };

@@ -327,8 +327,8 @@ void MenuScene::build(Scene& scene) {
 
     GameSettings settings =
         scene.context().resources ? GameSettings::load(*scene.context().resources) : GameSettings{};
-    menu.privacyLink = settings.getString(GameSettings::privacyPolicyUrl);
-    menu.feedbackLink = settings.getString(GameSettings::feedbackFormUrl);
+    menu.privacyLink = settings.getAddress(GameSettings::privacyPolicyUrl, "the privacy policy link stays off");
+    menu.feedbackLink = settings.getAddress(GameSettings::feedbackFormUrl, "the feedback link stays off");
 
     Text* menuCoins = nullptr;
     mainMenu(mainObj, menu, menuCoins);

@@ -299,7 +299,7 @@ struct DevHttpServer::Connections {
             --open;
             return;
         }
-        SocketStream stream(r.fd, limits.ioTimeoutMs, limits.ioTimeoutMs, std::move(r.bytes));
+        SocketStream stream(r.fd, limits.ioTimeoutMs, limits.writeStallMs, std::move(r.bytes));
         const bool last = r.served + 1 >= limits.requestsPerConnection || isStopping();
         bool closed = false;
         const bool ok = server.answer(stream, last, closed);

@@ -7,7 +7,8 @@
 // the idle bound is closed. So idle or half-open connections, however many,
 // never hold the bounded workers, and a new request is answered at once.
 // A worker that is sending an answer keeps going as long as the client takes
-// bytes: only a write that makes no progress for the write time-out ends it.
+// bytes, however slowly and however long the whole answer takes: only a
+// client that takes nothing for the write stall limit loses its connection.
 //
 // The watcher also reads the request line before the library does, so a path
 // can be answered with a TCP reset (no status, no body), a fault no request
@@ -25,7 +26,8 @@ class DevHttpServer : public httplib::Server {
   public:
     struct Limits {
         int idleMs = 5000;        // a connection may wait this long for its next request (head and body)
-        int ioTimeoutMs = 5000;   // a worker's read or write that makes no progress for this long fails
+        int ioTimeoutMs = 5000;   // a worker's read that gets nothing for this long fails
+        int writeStallMs = 30000; // a worker's write fails once the client took nothing for this long
         int workers = 32;         // requests answered at once
         int requestsPerConnection = 100;
     };

@@ -2,6 +2,7 @@
 
 #include "tools/devserver/ControlCommand.h"
 #include "tools/devserver/DevHttpServer.h"
+#include "tools/devserver/WebFiles.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,25 +34,6 @@ void replaceAll(std::string& s, std::string_view what, std::string_view with) {
         s.replace(at, what.size(), with);
 }
 
-// A request path names a file below the root only: no "..", no back-slashes,
-// nothing that resolves (through links) to a place outside.
-std::optional<fs::path> resolveBelow(const fs::path& root, const std::string& path) {
-    if (root.empty() || path.empty() || path[0] != '/') return std::nullopt;
-    if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return std::nullopt;
-    fs::path rel = fs::path(path.substr(1)).lexically_normal();
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
-    std::error_code ec;
-    fs::path canonicalRoot = fs::canonical(root, ec);
-    if (ec) return std::nullopt;
-    fs::path file = fs::weakly_canonical(canonicalRoot / rel, ec);
-    if (ec) return std::nullopt;
-    auto [r, f] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), file.begin(), file.end());
-    if (r != canonicalRoot.end()) return std::nullopt;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    return file;
-}
-
 std::optional<std::string> readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -77,7 +59,8 @@ std::string DevServer::contentTypeOf(const fs::path& file) {
         {".js", "text/javascript"},    {".mjs", "text/javascript"},  {".wasm", "application/wasm"},
         {".css", "text/css"},          {".svg", "image/svg+xml"},    {".ico", "image/x-icon"},
         {".ogg", "audio/ogg"},         {".wav", "audio/wav"},        {".ttf", "font/ttf"},
-        {".otf", "font/otf"},          {".map", "application/json"}, {".data", "application/octet-stream"}};
+        {".otf", "font/otf"},          {".map", "application/json"}, {".data", "application/octet-stream"},
+        {".webmanifest", "application/manifest+json"}};
     auto it = types.find(ext);
     return it != types.end() ? it->second : "application/octet-stream";
 }
@@ -109,6 +92,7 @@ struct DevServer::Impl {
     std::map<std::string, std::string, std::less<>> documents;
     std::map<std::string, int, std::less<>> hits;
     std::map<std::string, long, std::less<>> adAsked; // per format, for the fill share
+    std::optional<WebFiles> webFiles;                   // with a web folder
 
     // One creative per answer; a share f fills f of the requests, spread
     // evenly (with 0.5, every second one), so runs repeat exactly.
@@ -143,7 +127,9 @@ struct DevServer::Impl {
         return a.dump();
     }
 
-    explicit Impl(Options o) : options(std::move(o)) {}
+    explicit Impl(Options o) : options(std::move(o)) {
+        if (!options.web.empty()) webFiles.emplace(options.web);
+    }
 
     // The handlers, the control endpoints' origin check and the reset fault.
     void route(DevServer& owner);
@@ -204,10 +190,22 @@ struct DevServer::Impl {
             return;
         }
         std::string body, type;
-        if (!lookup(path, body, type)) {
+        std::optional<WebFiles::Answer> web;
+        if (!lookup(path, body, type) && !(web = webAnswer(req))) {
             res.status = 404;
             res.set_content("Not found\n", "text/plain");
             return;
+        }
+        if (web) {
+            // Headers this answer sets replace the defaults (Cache-Control).
+            for (const auto& [name, value] : web->headers) {
+                res.headers.erase(name);
+                res.set_header(name, value);
+            }
+            res.status = web->status;
+            if (web->status == 304) return;
+            body = std::move(web->body);
+            type = std::move(web->type);
         }
         if (fault && fault->truncate) {
             // Promise the whole body, deliver half, hang up: the client sees a short read.
@@ -256,18 +254,9 @@ struct DevServer::Impl {
             type = "application/json";
             return true;
         }
-        if (!options.web.empty()) {
-            // The game's own files go out untouched: a "{{server}}" in its
-            // script or data is not ours to rewrite.
-            const std::string page = path == "/" ? "/" + webIndexOf(options.web).string() : path;
-            if (std::optional<fs::path> file = resolveBelow(options.web, page)) {
-                std::optional<std::string> bytes = readFile(*file);
-                if (!bytes) return false;
-                body = std::move(*bytes);
-                type = contentTypeOf(*file);
-                return true;
-            }
-        }
+        // The web folder comes next (webAnswer), so a remote document never
+        // hides a file of the build.
+        if (webFiles && resolveWeb(path)) return false;
         std::optional<fs::path> file = resolveBelow(options.root, path);
         if (!file) return false;
         std::optional<std::string> text = readFile(*file);
@@ -276,6 +265,28 @@ struct DevServer::Impl {
         type = contentTypeOf(*file);
         if (isTextType(type)) replaceAll(body, serverToken, baseUrl());
         return true;
+    }
+
+    bool resolveWeb(const std::string& path) const {
+        return resolveBelow(webFiles->folder(), path == "/" ? "/" + webIndexOf(webFiles->folder()).string() : path)
+            .has_value();
+    }
+
+    // A file of the browser build, as a static host gives it (see WebFiles).
+    // The game's own files go out byte for byte: a "{{server}}" in its script
+    // or data is not ours to rewrite.
+    std::optional<WebFiles::Answer> webAnswer(const httplib::Request& req) {
+        if (!webFiles) return std::nullopt;
+        std::optional<WebFiles::Answer> a = webFiles->answer(req.path, req.get_header_value("Accept-Encoding"),
+                                                             req.get_header_value("If-None-Match"));
+        if (a) {
+            // The answer is coded already (or must stay as it is): the library
+            // would otherwise compress text types a second time on the way out,
+            // and it decides that from the request's Accept-Encoding after this
+            // handler. The request is the library's own (non-const) object.
+            const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+        }
+        return a;
     }
 
     void control(const httplib::Request& req, httplib::Response& res, DevServer& owner) {
@@ -336,6 +347,7 @@ bool DevServer::start(std::string* error) {
     DevHttpServer::Limits limits;
     limits.workers = std::max(4, m.options.threads);
     limits.idleMs = std::max(1, m.options.idleMs);
+    limits.writeStallMs = std::max(1, m.options.writeStallMs);
     m.http.startConnections(limits);
     if (m.options.port == 0) {
         m.port = m.http.bind_to_any_port("127.0.0.1");

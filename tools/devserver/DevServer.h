@@ -8,7 +8,9 @@
 // by the server's own address, so one folder works on any port.
 //
 // With a web folder it also serves the browser build of the game, byte for byte
-// (index at "/"), so one server is both the page and its remote configuration.
+// (index at "/"), so one server is both the page and its remote configuration;
+// its files go out as a static host would send them (see WebFiles: precompressed
+// copies, ETags and 304s, long caching for content-hashed names).
 // Every answer carries CORS headers: a page from another origin (the browser
 // build on another port) may read them, as it may a public configuration.
 // The control endpoints (/_control/*) do not: they answer only requests
@@ -39,6 +41,10 @@ class DevServer {
         // announced body) before it is closed; one sending an answer is not
         // idle. Idle connections hold no thread.
         int idleMs = 5000;
+        // How long a client may take no bytes of an answer before its
+        // connection is closed (a dead or stuck peer). A slow client that
+        // keeps taking bytes is never cut, however long the answer takes.
+        int writeStallMs = 30000;
         // The ad server (/adserver/FORMAT): the share of requests filled per
         // format (0..1; formats not listed are always filled), a delay before
         // every answer, and the videos' running times.

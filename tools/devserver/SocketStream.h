@@ -4,14 +4,17 @@
 // Bytes already read from the connection come first, then the socket's.
 #include <httplib.h>
 
+#include <optional>
 #include <string>
 
 namespace wn::devserver {
 
 class SocketStream final : public httplib::Stream {
   public:
-    SocketStream(int fd, int readTimeoutMs, int writeTimeoutMs, std::string alreadyRead = {})
-        : fd_(fd), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs),
+    // A read waits at most `readTimeoutMs` for data; a write fails once the
+    // peer has taken nothing for `writeStallMs` (see waitWritable).
+    SocketStream(int fd, int readTimeoutMs, int writeStallMs, std::string alreadyRead = {})
+        : fd_(fd), readTimeoutMs_(readTimeoutMs), writeStallMs_(writeStallMs),
           pending_(std::move(alreadyRead)) {}
 
     bool is_readable() const override;
@@ -32,10 +35,13 @@ class SocketStream final : public httplib::Stream {
 
   private:
     bool waitFor(short events, int timeoutMs) const;
+    bool waitWritable() const;
+    // Bytes sent and not yet acknowledged by the peer; nullopt where the socket cannot tell.
+    std::optional<int> unsentBytes() const;
 
     int fd_;
     int readTimeoutMs_;
-    int writeTimeoutMs_;
+    int writeStallMs_;
     std::string pending_;
     std::size_t consumed_ = 0;
 };

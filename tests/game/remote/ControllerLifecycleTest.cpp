@@ -67,6 +67,76 @@ TEST_F(RemoteTest, AddressesComeFromTheSettingsFile) {
     EXPECT_EQ(c.emailPageLink, "https://example.com/feedback");
 }
 
+// The browser build is served from wherever its folder is hosted: in a page,
+// settings.web.json's paths are taken on the page's origin and stand over the
+// desktop's addresses (here a dead port); without a page they are not read.
+TEST_F(RemoteTest, InAPageTheAddressesFollowItsOrigin) {
+    TempFolder content;
+    content.write("settings.json", "{\"remoteConfigIndexUrl\": \"http://127.0.0.1:1/index.plist\", "
+                                   "\"ipLookupEndpoint\": \"http://127.0.0.1:1\", "
+                                   "\"feedbackFormUrl\": \"http://127.0.0.1:1/feedback.html\"}");
+    content.write("settings.web.json", "{\"remoteConfigIndexUrl\": \"/index.plist\", \"ipLookupEndpoint\": \"/\", "
+                                       "\"feedbackFormUrl\": \"/feedback.html\"}");
+    server->setDocument("/WordnestInfo.plist", flatPlist({{"CanRate_", "YES"}}));
+    ASSERT_TRUE(GameSettings::setPageOrigin(server->baseUrl()));
+    {
+        GameRun run(prefs, content.path);
+        PlistORBControler& c = run.startController();
+        ASSERT_TRUE(run.runStartup());
+        EXPECT_EQ(c.serverUrl1, server->url("/index.plist"));
+        EXPECT_EQ(c.ipLoockUpAddress, lookupUrl());
+        EXPECT_EQ(c.emailPageLink, server->url("/feedback.html"));
+        EXPECT_EQ(c.outcome(), PlistORBControler::Outcome::Remote);
+        EXPECT_EQ(server->hits("/index.plist"), 1);
+        EXPECT_EQ(server->hits("/json/"), 1);
+    }
+    prefs.deleteAll();
+    GameSettings::clearOverrides(); // the desktop: no page
+    {
+        GameRun run(prefs, content.path);
+        PlistORBControler& c = run.startController();
+        ASSERT_TRUE(run.runStartup());
+        EXPECT_EQ(c.serverUrl1, "http://127.0.0.1:1/index.plist");
+        EXPECT_EQ(c.outcome(), PlistORBControler::Outcome::Offline);
+        EXPECT_EQ(server->hits("/index.plist"), 1) << "the desktop does not read the page's settings";
+    }
+}
+
+TEST(PageAddresses, PathsAreTakenOnThePageOriginOnly) {
+    wn::log::Capture log;
+    struct Case {
+        const char* origin; // nullptr: the desktop
+        const char* value;
+        const char* address; // "" when refused
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:9001", "/index.plist", "http://127.0.0.1:9001/index.plist"},
+        {"https://play.example.com", "/ads/Ad0.jpg", "https://play.example.com/ads/Ad0.jpg"},
+        {"http://[::1]:8080", "/", "http://[::1]:8080/"},
+        {"http://127.0.0.1:9001", "https://cdn.example.com/x", "https://cdn.example.com/x"}, // set otherwise
+        {"http://127.0.0.1:9001", "//evil.example/x", ""}, // another host, not a path
+        {"http://127.0.0.1:9001", "index.plist", ""},
+        {nullptr, "/index.plist", ""},
+        {nullptr, "http://127.0.0.1:8765/index.plist", "http://127.0.0.1:8765/index.plist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.origin ? c.origin : "desktop") + " " + c.value);
+        GameSettings::clearOverrides();
+        if (c.origin) {
+            ASSERT_TRUE(GameSettings::setPageOrigin(c.origin));
+        }
+        GameSettings s = GameSettings::parse("{\"a\": \"" + std::string(c.value) + "\"}", "settings.json");
+        EXPECT_EQ(s.getAddress("a", "none"), c.address);
+    }
+    // Only scheme, host and port make an origin; "null" is a file:// page's.
+    GameSettings::clearOverrides();
+    for (const char* bad : {"null", "", "file://", "http://host/path", "http://host?x", "javascript:alert(1)",
+                            "http://host name", "ftp://host"}) {
+        EXPECT_FALSE(GameSettings::setPageOrigin(bad)) << bad;
+        EXPECT_EQ(GameSettings::pageOrigin(), "") << bad;
+    }
+}
+
 TEST_F(RemoteTest, WithoutSettingsTheGameStartsOffline) {
     TempFolder content; // no settings.json
     GameRun run(prefs, content.path);

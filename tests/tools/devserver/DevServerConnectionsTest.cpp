@@ -62,10 +62,11 @@ struct Peer {
     }
 };
 
-std::unique_ptr<DevServer> startServer(int idleMs, int threads = 4) {
+std::unique_ptr<DevServer> startServer(int idleMs, int threads = 4, int writeStallMs = 30000) {
     DevServer::Options o;
     o.idleMs = idleMs;
     o.threads = threads;
+    o.writeStallMs = writeStallMs;
     auto server = std::make_unique<DevServer>(o);
     server->setDocument("/index.plist", "<dict/>");
     std::string error;
@@ -170,6 +171,70 @@ TEST(DevServerConnections, ASlowReaderOfALargeFileGetsAllOfIt) {
     EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << got.substr(0, body);
     EXPECT_EQ(got.size() - body - 4, big.size());
     EXPECT_TRUE(got.compare(body + 4, std::string::npos, big) == 0);
+}
+
+// The stall limit is about a client that takes nothing, not about how long an
+// answer takes: a client that reads far slower than the server writes, so the
+// server's send buffer stays full and reports room only now and then (less
+// often than the limit here), must get every byte; one that stops reading
+// altogether must lose its connection and free its worker.
+TEST(DevServerConnections, OnlyAClientThatTakesNothingForTheStallLimitIsCut) {
+    auto file = [](size_t size) {
+        std::string b(size, '\0');
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] = char('a' + (i * 7) % 26);
+        return b;
+    };
+    const std::string request = "GET /big.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    {
+        SCOPED_TRACE("a slow reader");
+        const std::string big = file(2 << 20);
+        auto server = startServer(/*idleMs=*/100, /*threads=*/4, /*writeStallMs=*/250);
+        server->setDocument("/big.txt", big);
+        Peer peer(server->port());
+        ASSERT_GE(peer.fd, 0);
+        ASSERT_TRUE(peer.send(request));
+        std::string got;
+        char buf[16384];
+        // The first megabyte at once, as a browser fills its buffers (the
+        // server's send buffer grows with it), then small pieces with pauses
+        // far shorter than the limit, as a throttled download takes them.
+        while (true) {
+            const ssize_t n = ::recv(peer.fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            got.append(buf, size_t(n));
+            if (got.size() > (1u << 20)) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        const size_t body = got.find("\r\n\r\n");
+        ASSERT_NE(body, std::string::npos);
+        EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << got.substr(0, body);
+        EXPECT_EQ(got.size() - body - 4, big.size());
+        EXPECT_TRUE(got.compare(body + 4, std::string::npos, big) == 0);
+    }
+    {
+        SCOPED_TRACE("a reader that stops");
+        const std::string big = file(8 << 20); // more than the kernel buffers on both ends
+        auto server = startServer(/*idleMs=*/100, /*threads=*/4, /*writeStallMs=*/250);
+        server->setDocument("/big.txt", big);
+        Peer peer(server->port(), /*receiveBuffer=*/16384);
+        ASSERT_GE(peer.fd, 0);
+        ASSERT_TRUE(peer.send(request));
+        // Takes nothing until the server has taken the connection and let go of it.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (server->openConnections() == 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (server->openConnections() > 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(server->openConnections(), 0u) << "the stalled connection is still held";
+        bool closed = false;
+        const std::string got = peer.readToEnd(std::chrono::seconds(30), closed);
+        EXPECT_TRUE(closed);
+        EXPECT_LT(got.size(), big.size()) << "a client that took nothing got the whole answer";
+        // The server answers others.
+        auto res = httplib::Client("127.0.0.1", server->port()).Get("/big.txt");
+        ASSERT_TRUE(res) << httplib::to_string(res.error());
+        EXPECT_EQ(res->body.size(), big.size());
+    }
 }
 
 } // namespace
