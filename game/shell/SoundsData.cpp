@@ -88,12 +88,14 @@ SoundsData SoundsData::parse(const std::string& text, const std::string& soundsD
         if (auto* v = field(
                 "clip", [](const nlohmann::json& j) { return j.is_string(); }, "a file name"))
             clip = v->get<std::string>();
-        if (audio && !clip.empty()) {
+        if (!clip.empty()) {
             // Clip names are plain file names inside the sounds folder.
-            if (clip.find('/') != std::string::npos || clip.find("..") != std::string::npos)
-                wn::log::error(entry + ": clip " + clip + " must be a file name in the sounds folder");
-            else
-                info.clip = audio->loadClip((std::filesystem::path(soundsDir) / clip).string());
+            if (clip.find('/') != std::string::npos || clip.find("..") != std::string::npos) {
+                if (audio) wn::log::error(entry + ": clip " + clip + " must be a file name in the sounds folder");
+            } else {
+                info.file = (std::filesystem::path(soundsDir) / clip).string();
+                if (audio) info.clip = audio->loadClip(info.file);
+            }
         }
         data.AllSounds.push_back(std::move(info));
     }

@@ -18,6 +18,8 @@ struct SoundsInfo {
     std::shared_ptr<wn::AudioClip> clip;
     bool loop = false;
     float voulme = 1.0f;
+    // Where the clip is read from.
+    std::string file;
 };
 
 struct SoundsData {
