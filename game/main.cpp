@@ -13,6 +13,7 @@
 #include "game/shell/ContentFolder.h"
 #include "game/shell/GameFonts.h"
 #if defined(__EMSCRIPTEN__)
+#include "engine/res/LateFetch.h"
 #include "game/WebQuery.h"
 #endif
 
@@ -239,6 +240,14 @@ int main(int argc, char** argv) {
     wn::Engine& engine = game.engine();
 #if defined(__EMSCRIPTEN__)
     attachWebQuery(engine); // the browser test's questions (game/WebQuery.web.cpp)
+    // What the first screens can do without (sounds, music, word definitions,
+    // the secondary catalogue) is left out of the page's package and fetched
+    // once the first frame is on the screen (engine/res/LateFetch.h).
+    engine.afterRender = [&engine, started = false]() mutable {
+        if (started || !engine.context().resources) return;
+        started = true;
+        wn::LateFetch::start(*engine.context().resources, "late/", engine.context().frames.crossThreadWake());
+    };
 #endif
     return engine.run();
 }

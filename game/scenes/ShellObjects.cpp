@@ -35,7 +35,7 @@ void build(Scene& scene) {
     ac.sfxSound = &acObj.addChild("Effects").addComponent<AudioSource>();
 
     // The manager's own sources play the clips the sound tables name (the one
-    // list of sound files).
+    // list of sound files); one whose file has not arrived yet stays without.
     AudioSystem* audio = scene.context().audio;
     Resources* res = scene.context().resources;
     SoundsData effects, music;
@@ -47,7 +47,9 @@ void build(Scene& scene) {
     auto source = [&](const char* name, const SoundsData& table, Sound sound) {
         AudioSource& s = sm.addChild(name).addComponent<AudioSource>();
         const SoundsInfo* entry = table.find(sound);
-        if (entry && !entry->file.empty()) s.setClip(audio->loadClip(entry->file));
+        if (entry && !entry->file.empty() &&
+            !res->isLate("sounds/" + std::filesystem::path(entry->file).filename().string()))
+            s.setClip(audio->loadClip(entry->file));
         return &s;
     };
     manager.buttonClick = source("buttonClick", effects, Sound::ButtonClick);
