@@ -11,12 +11,21 @@ namespace wn {
 
 namespace fs = std::filesystem;
 
+static bool safeRelative(std::string_view rel) {
+    // Resource names come from code and data; they never climb out of the content folder.
+    fs::path p(rel);
+    if (p.is_absolute()) return false;
+    for (auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 Resources::Resources(fs::path contentRoot) : root_(std::move(contentRoot)) {
     std::ifstream list(root_ / "late.txt");
     std::error_code ec;
     for (std::string line; std::getline(list, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#' || !safeRelative(line)) continue;
         late_.push_back(line);
         // A listed file that is already there (a second start in the same
         // page, a desktop folder laid out whole) is simply not late.
@@ -46,14 +55,6 @@ void Resources::noteArrived(std::string_view relative) {
     ++arrivals_;
 }
 
-static bool safeRelative(std::string_view rel) {
-    // Resource names come from code and data; they never climb out of the content folder.
-    fs::path p(rel);
-    if (p.is_absolute()) return false;
-    for (auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
 
 fs::path Resources::pathOf(std::string_view relative) const {
     if (!safeRelative(relative)) return {};

@@ -35,11 +35,13 @@ struct LateFiles : ::testing::Test {
 };
 
 TEST_F(LateFiles, AreQuietUntilTheyArriveAndThenReadAsUsual) {
-    // Comments, blank lines and Windows line ends are no file names; a listed
-    // file that is there already is not late.
-    put("late.txt", "# fetched after the first frame\r\nwords/definitions.tsv\r\n\r\nlevels/Second.xml\nsettings.json\n");
+    // Comments, blank lines and Windows line ends are no file names, nor is a
+    // path out of the folder; a listed file that is there already is not late.
+    put("late.txt", "# fetched after the first frame\r\nwords/definitions.tsv\r\n\r\nlevels/Second.xml\n"
+                    "settings.json\n../outside.txt\n/etc/passwd\n");
     wn::Resources res(dir);
     EXPECT_EQ(res.lateFiles().size(), 3u);
+    EXPECT_FALSE(res.isLate("../outside.txt"));
     const struct {
         const char* file;
         const char* text;
