@@ -83,9 +83,30 @@ add_link_options(-fexceptions)
 # clang warns that it will stop reading them there (engine/routine/CoroutineCompat.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
+include(${CMAKE_SOURCE_DIR}/cmake/LateContent.cmake)
+
 # The executable `target` becomes the page: TARGET.html (from web/shell.html),
-# TARGET.js, TARGET.wasm and TARGET.data (the content, found at /content).
+# TARGET.js, TARGET.wasm, TARGET.data (the content, found at /content) and the
+# folder late/ (the late content).
 function(wordnest_web_executable target)
+  wordnest_late_content(late_files)
+  string(REPLACE ";" "\n" late_list "${late_files}")
+  file(CONFIGURE OUTPUT ${WORDNEST_CONTENT_DIR}/late.txt CONTENT "${late_list}\n")
+  set(late_dir $<TARGET_FILE_DIR:${target}>/late)
+  set(late_excludes "")
+  set(late_copies COMMAND ${CMAKE_COMMAND} -E rm -rf ${late_dir})
+  foreach(rel ${late_files})
+    # file_packager matches whole paths with fnmatch; "?" stands for a space.
+    string(REPLACE " " "?" pattern "${WORDNEST_CONTENT_DIR}/${rel}")
+    list(APPEND late_excludes "SHELL:--exclude-file ${pattern}")
+    get_filename_component(sub ${rel} DIRECTORY)
+    list(APPEND late_copies COMMAND ${CMAKE_COMMAND} -E make_directory ${late_dir}/${sub}
+         COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/content/${rel} ${late_dir}/${rel})
+  endforeach()
+  add_custom_target(${target}_late_content ALL ${late_copies}
+                    COMMENT "Copying the late content beside the page" VERBATIM)
+  add_dependencies(${target} ${target}_late_content)
+  target_link_options(${target} PRIVATE ${late_excludes})
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   set(shell ${CMAKE_SOURCE_DIR}/web/shell.html)
   file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.txt "$autoResumeAudioContext\n$dynCall\n")

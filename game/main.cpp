@@ -14,6 +14,7 @@
 #include "game/shell/GameFonts.h"
 #if defined(__EMSCRIPTEN__)
 #include "game/WebPage.h"
+#include "engine/res/LateFetch.h"
 #include "game/WebQuery.h"
 #endif
 
@@ -244,6 +245,14 @@ int main(int argc, char** argv) {
 #if defined(__EMSCRIPTEN__)
     attachWebQuery(engine); // the browser test's questions (game/WebQuery.web.cpp)
     attachWebPage(engine);  // the screen, for the page's wake lock and storage (game/WebPage.web.cpp)
+    // What the first screens can do without (sounds, music, word definitions,
+    // the secondary catalogue) is left out of the page's package and fetched
+    // once the first frame is on the screen (engine/res/LateFetch.h).
+    engine.afterRender = [&engine, started = false]() mutable {
+        if (started || !engine.context().resources) return;
+        started = true;
+        wn::LateFetch::start(*engine.context().resources, "late/", engine.context().frames.crossThreadWake());
+    };
 #endif
     return engine.run();
 }

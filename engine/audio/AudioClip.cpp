@@ -48,7 +48,9 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path) {
         DecodedAudio info;
         long frames = 0;
         if (!AudioDecoder::probeOgg(bytes.data(), bytes.size(), info, frames, error)) break;
-        clip->streamed_ = true;
+        // Music is streamed; an effect is decoded when it first plays and mixed
+        // from memory like any sound, so effects overlap and none stops the music.
+        clip->streamed_ = double(frames) / info.sampleRate > kLongestDecoded;
         clip->decoded_ = false;
         clip->sampleRate_ = info.sampleRate;
         clip->channels_ = info.channels;

@@ -2,9 +2,10 @@
 // A sound: a WAV effect or an Ogg Vorbis music loop, as interleaved 16-bit
 // samples at the file's own rate. Shared by every source that plays it.
 //
-// Loading an Ogg file only probes its rate and length: the device streams it
-// from the file while it plays and the silent back-end needs no more than its
-// length, so the minutes of music are never decoded at start. A WAV effect is
+// Loading an Ogg file only probes its rate and length. A long one (music) is
+// streamed from the file by the device while it plays; a short one (an effect)
+// is decoded into samples the first time they are needed. The silent back-end
+// needs no more than the length, so nothing is decoded at start. A WAV file is
 // PCM already and is read as it is.
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,8 @@ class AudioClip {
     // Reads a WAV or Ogg Vorbis file's layout; null, with a log line naming the
     // file, when it is missing or not a sound we can read.
     static std::shared_ptr<AudioClip> loadFile(const std::string& path);
+    // Ogg files up to this length (seconds) are decoded, longer ones streamed.
+    static constexpr double kLongestDecoded = 10.0;
     // Decodes bytes in memory at once; `name` names the clip (and the messages).
     static std::shared_ptr<AudioClip> loadMemory(std::string name, const void* data, size_t size);
     // A clip of samples made in code; null when the layout is impossible.
@@ -33,7 +36,7 @@ class AudioClip {
     // Decoded on first call (empty, logged, if the file went bad meanwhile).
     const std::vector<int16_t>& samples() const;
     bool isDecoded() const { return decoded_; }
-    // An Ogg file played by streaming from `path()` rather than from samples.
+    // A long Ogg file played by streaming from `path()` rather than from samples.
     bool streamed() const { return streamed_; }
     const std::string& path() const { return path_; }
 

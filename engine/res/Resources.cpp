@@ -11,8 +11,6 @@ namespace wn {
 
 namespace fs = std::filesystem;
 
-Resources::Resources(fs::path contentRoot) : root_(std::move(contentRoot)) {}
-
 static bool safeRelative(std::string_view rel) {
     // Resource names come from code and data; they never climb out of the content folder.
     fs::path p(rel);
@@ -21,6 +19,42 @@ static bool safeRelative(std::string_view rel) {
         if (part == "..") return false;
     return true;
 }
+
+Resources::Resources(fs::path contentRoot) : root_(std::move(contentRoot)) {
+    std::ifstream list(root_ / "late.txt");
+    std::error_code ec;
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#' || !safeRelative(line)) continue;
+        late_.push_back(line);
+        // A listed file that is already there (a second start in the same
+        // page, a desktop folder laid out whole) is simply not late.
+        if (!fs::is_regular_file(root_ / line, ec)) stillLate_.push_back(line);
+    }
+}
+
+bool Resources::isLate(std::string_view relative) const {
+    return std::find(stillLate_.begin(), stillLate_.end(), relative) != stillLate_.end();
+}
+
+bool Resources::isLateText(std::string_view name) const {
+    for (const std::string& rel : stillLate_) {
+        const fs::path p(rel);
+        const fs::path folder = p.parent_path();
+        // The places findText looks: the folder itself and its first-level folders.
+        if ((p.stem() == name || p.filename() == name) && std::distance(folder.begin(), folder.end()) <= 1)
+            return true;
+    }
+    return false;
+}
+
+void Resources::noteArrived(std::string_view relative) {
+    auto it = std::find(stillLate_.begin(), stillLate_.end(), relative);
+    if (it != stillLate_.end()) stillLate_.erase(it);
+    listed_ = false; // the file may have brought its folder with it
+    ++arrivals_;
+}
+
 
 fs::path Resources::pathOf(std::string_view relative) const {
     if (!safeRelative(relative)) return {};
@@ -54,6 +88,7 @@ fs::path Resources::findText(std::string_view name) const {
 std::optional<std::string> Resources::loadText(std::string_view name) const {
     fs::path p = findText(name);
     if (p.empty()) {
+        if (isLateText(name)) return std::nullopt; // on its way
         log::error("Resource not found: " + std::string(name) + " (content folder " + root_.string() + ")");
         return std::nullopt;
     }

@@ -8,8 +8,16 @@
 // its files. Templates are
 // builders registered by name that make a subtree under a parent (the engine's
 // answer to prefabs: screens are code, not serialised objects).
+//
+// Late files: a content folder may hold a list, `late.txt` (one relative path
+// a line), of files that are not there yet when the game starts and arrive
+// while it runs (the browser fetches them after its first frame). A late file
+// that is asked for reads as absent without an error line; whoever needs it
+// looks again once arrivals() has moved. The desktop's folder has no list:
+// every file is there from the start, read by the very same code.
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +41,18 @@ class Resources {
     std::optional<std::string> loadText(std::string_view name) const;
     bool hasText(std::string_view name) const { return !findText(name).empty(); }
 
+    // The list of late files, as read from `late.txt`.
+    const std::vector<std::string>& lateFiles() const { return late_; }
+    // Whether a file (relative path) is late and has not arrived yet.
+    bool isLate(std::string_view relative) const;
+    // Whether a text resource name would be found in a late file that has not arrived.
+    bool isLateText(std::string_view name) const;
+    // A late file is now in place: it reads like any other from here on.
+    void noteArrived(std::string_view relative);
+    // Counts arrivals; a component that did without a late file compares it
+    // with the count it saw last and looks again when it moved.
+    uint64_t arrivals() const { return arrivals_; }
+
     void registerTemplate(std::string name, TemplateBuilder builder);
     bool hasTemplate(std::string_view name) const;
     // Builds a template under `parent`; awake/onEnable run once the whole copy exists.
@@ -44,6 +64,9 @@ class Resources {
     mutable std::vector<std::filesystem::path> searchDirs_; // listed on first use
     mutable bool listed_ = false;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
+    std::vector<std::string> late_;        // as listed, arrived ones included
+    std::vector<std::string> stillLate_;   // not arrived yet
+    uint64_t arrivals_ = 0;
 };
 
 } // namespace wn

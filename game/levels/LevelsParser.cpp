@@ -137,7 +137,11 @@ void LevelsParser::loadCatalogue(std::string_view name) {
     const wn::Resources* res = context().resources;
     std::optional<std::string> text = res ? res->loadText(name) : std::nullopt;
     if (!text) {
-        wn::log::error("Level catalogue " + catalogueName_ + " could not be read; no level can be played");
+        // A catalogue on its way (see wn::Resources) is read at the next level start.
+        if (res && res->isLateText(name))
+            wn::log::info("Level catalogue " + catalogueName_ + " has not arrived yet");
+        else
+            wn::log::error("Level catalogue " + catalogueName_ + " could not be read; no level can be played");
         return;
     }
     text_ = std::move(*text);

@@ -35,12 +35,15 @@ void LevelEndDefinition::parseTable(const std::string& text,
 
 std::string LevelEndDefinition::definitionOf(const std::string& word) {
     if (!loaded_) {
-        loaded_ = true;
-        std::optional<std::string> text =
-            context().resources ? context().resources->loadText(table) : std::nullopt;
+        const wn::Resources* res = context().resources;
+        // A table that is still on its way (see wn::Resources) is asked for
+        // again at the next tap; one that is not shipped at all, never.
+        const bool late = res && res->isLateText(table);
+        std::optional<std::string> text = res && !late ? res->loadText(table) : std::nullopt;
+        loaded_ = !late;
         if (text)
             parseTable(*text, senses_);
-        else
+        else if (!late)
             log::warning("LevelEndDefinition: no word definitions are shipped");
     }
     std::string key = word;
@@ -69,6 +72,14 @@ void LevelEndDefinition::start() {
     }
 }
 
+void LevelEndDefinition::update() {
+    const wn::Resources* res = context().resources;
+    if (loaded_ || !res || res->arrivals() == arrivalsSeen_) return;
+    arrivalsSeen_ = res->arrivals();
+    if (popup && popup->activeInHierarchy() && definitionText && !shownWord_.empty())
+        definitionText->setText(definitionOf(shownWord_));
+}
+
 void LevelEndDefinition::ShowDefinition(const std::string& word) {
     if (GameplayManager::inputLocked() || word.empty()) return;
     GameplayManager::gameFinished = true;
@@ -76,6 +87,8 @@ void LevelEndDefinition::ShowDefinition(const std::string& word) {
     for (char& c : upper)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     if (wordText) wordText->setText(upper);
+    shownWord_ = word;
+    if (context().resources) arrivalsSeen_ = context().resources->arrivals();
     if (definitionText) definitionText->setText(definitionOf(word));
     if (!popup) {
         GameplayManager::gameFinished = false;

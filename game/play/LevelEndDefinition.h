@@ -6,6 +6,7 @@
 // before.
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,8 @@ class LevelEndDefinition : public wn::Component {
     // Lives on the controller's object and starts after it, when the rows
     // exist: gives every row of the grid its tap.
     void start() override;
+    // An open card whose table was still on its way shows the senses once it arrives.
+    void update() override;
 
     // Opens the card for `word`; does nothing while the screen is locked.
     void ShowDefinition(const std::string& word);
@@ -41,4 +44,6 @@ class LevelEndDefinition : public wn::Component {
   private:
     std::unordered_map<std::string, std::vector<std::string>> senses_;
     bool loaded_ = false;
+    std::string shownWord_;
+    uint64_t arrivalsSeen_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "game/scenes/AdObjects.h"
 #include "game/shell/AudioController.h"
 #include "game/shell/SoundManager.h"
+#include "game/shell/SoundsData.h"
 
 #include <filesystem>
 
@@ -33,34 +34,42 @@ void build(Scene& scene) {
     ac.bgSource = &acObj.addChild("Music").addComponent<AudioSource>();
     ac.sfxSound = &acObj.addChild("Effects").addComponent<AudioSource>();
 
+    // The manager's own sources play the clips the sound tables name (the one
+    // list of sound files); one whose file has not arrived yet stays without.
     AudioSystem* audio = scene.context().audio;
     Resources* res = scene.context().resources;
-    auto source = [&](const char* name, const char* file) {
+    SoundsData effects, music;
+    if (audio && res) {
+        effects = SoundsData::load(*res, nullptr, "sfx");
+        music = SoundsData::load(*res, nullptr, "music");
+    }
+    using Sound = SoundsNames::Sound;
+    auto source = [&](const char* name, const SoundsData& table, Sound sound) {
         AudioSource& s = sm.addChild(name).addComponent<AudioSource>();
-        if (audio && res) {
-            std::filesystem::path p = res->pathOf(std::string("sounds/") + file);
-            if (!p.empty()) s.setClip(audio->loadClip(p.string()));
-        }
+        const SoundsInfo* entry = table.find(sound);
+        if (entry && !entry->file.empty() &&
+            !res->isLate("sounds/" + std::filesystem::path(entry->file).filename().string()))
+            s.setClip(audio->loadClip(entry->file));
         return &s;
     };
-    manager.buttonClick = source("buttonClick", "ButtonClick.wav");
-    manager.menuMusic = source("menuMusic", "MainMenu.ogg");
+    manager.buttonClick = source("buttonClick", effects, Sound::ButtonClick);
+    manager.menuMusic = source("menuMusic", music, Sound::MainMenu);
     manager.menuMusic->setLoop(true);
-    manager.gameplayMusic = source("gameplayMusic", "Rodozirer.ogg");
+    manager.gameplayMusic = source("gameplayMusic", music, Sound::Rodozirer);
     manager.gameplayMusic->setLoop(true);
-    manager.showPopup = source("showPopup", "showPopup.wav");
-    manager.hidePopup = source("hidePopup", "hidePopup.wav");
-    manager.shopItemBought = source("shopItemBought", "shopItemBought.wav");
-    manager.loadingArrive = source("loadingArrive", "loadingArrive.wav");
-    manager.loadingDepart = source("loadingDepart", "loadingDepart.wav");
-    manager.letterSelected = source("letterSelected", "letterSelected.wav");
-    manager.wordSolved = source("wordSolved", "wordSolved.wav");
-    manager.wrongWord = source("wrongWord", "wrongWord.wav");
-    manager.bonuscoin = source("bonuscoin", "bonuscoin.wav");
-    manager.hint = source("hint", "hint.wav");
-    manager.shuffle = source("shuffle", "shuffle.wav");
-    manager.claimExtraCoins = source("claimExtraCoins", "claimExtraCoins.wav");
-    manager.levelFinished = source("levelFinished", "levelFinished.wav");
+    manager.showPopup = source("showPopup", effects, Sound::showPopup);
+    manager.hidePopup = source("hidePopup", effects, Sound::hidePopup);
+    manager.shopItemBought = source("shopItemBought", effects, Sound::shopItemBought);
+    manager.loadingArrive = source("loadingArrive", effects, Sound::loadingArrive);
+    manager.loadingDepart = source("loadingDepart", effects, Sound::loadingDepart);
+    manager.letterSelected = source("letterSelected", effects, Sound::letterSelected);
+    manager.wordSolved = source("wordSolved", effects, Sound::wordSolved);
+    manager.wrongWord = source("wrongWord", effects, Sound::wrongWord);
+    manager.bonuscoin = source("bonuscoin", effects, Sound::bonuscoin);
+    manager.hint = source("hint", effects, Sound::hint);
+    manager.shuffle = source("shuffle", effects, Sound::shuffle);
+    manager.claimExtraCoins = source("claimExtraCoins", effects, Sound::claimExtraCoins);
+    manager.levelFinished = source("levelFinished", effects, Sound::levelFinished);
 
     // Every button of every screen clicks.
     Button::onAnyClick = [](Button&) {

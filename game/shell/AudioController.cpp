@@ -25,6 +25,7 @@ void AudioController::awake() {
         sFX = SoundsData::load(*context().resources, context().audio, "sfx");
     if (bG.AllSounds.empty() && context().resources)
         bG = SoundsData::load(*context().resources, context().audio, "music");
+    if (context().resources) arrivalsSeen_ = context().resources->arrivals();
     if (context().prefs) {
         SoundSwitches switches(*context().prefs);
         soundWatch_ = switches.listen(SoundSwitch::Sound, [this](bool) { followSwitches(); });
@@ -35,6 +36,14 @@ void AudioController::awake() {
 
 void AudioController::start() {
     if (bgSource) bgSource->playOnAwake = false;
+}
+
+void AudioController::update() {
+    const wn::Resources* res = context().resources;
+    if (!res || res->arrivals() == arrivalsSeen_) return;
+    arrivalsSeen_ = res->arrivals();
+    sFX.loadArrived(context().audio, res);
+    if (bG.loadArrived(context().audio, res) && wantedMusic_) PlayBgMusic(*wantedMusic_);
 }
 
 void AudioController::onDestroy() {
@@ -54,6 +63,13 @@ void AudioController::followSwitches() {
 void AudioController::PlayBgMusic(SoundsNames::Sound name) {
     const SoundsInfo* entry = bG.find(name);
     if (!entry || !bgSource) return;
+    if (!entry->clip) {
+        // Another screen's music does not go on in its place.
+        if (currentBgClip != entry) bgSource->stop();
+        wantedMusic_ = name;
+        return;
+    }
+    wantedMusic_.reset();
     if (bgSource->clip() != entry->clip) {
         currentBgClip = entry;
         bgSource->setClip(entry->clip);
@@ -72,7 +88,7 @@ void AudioController::SetBgMusicLevel(int level) {
 
 void AudioController::PlaySfxSound(SoundsNames::Sound name) {
     const SoundsInfo* entry = sFX.find(name);
-    if (!entry || !sfxSound) return;
+    if (!entry || !sfxSound || !entry->clip) return;
     if (sfxSound->clip() != entry->clip) {
         sfxSound->setClip(entry->clip);
         sfxSound->setLoop(entry->loop);

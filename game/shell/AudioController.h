@@ -5,10 +5,16 @@
 // source while the sound switch is off: the switches are asked when a sound
 // starts and listened to while it plays, so the music goes on silently and is
 // heard again the moment its switch is turned back on.
+//
+// A clip whose file has not arrived yet (the browser fetches sounds after its
+// first frame) is not played: an effect asked for meanwhile is skipped, and
+// the music last asked for starts when its file comes in.
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
 #include "game/shell/SoundsData.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace wn {
@@ -30,6 +36,7 @@ class AudioController : public wn::Component {
 
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
     void PlayBgMusic(SoundsNames::Sound name);
@@ -42,5 +49,7 @@ class AudioController : public wn::Component {
     void followSwitches();
 
     bool duplicate_ = false;
+    uint64_t arrivalsSeen_ = 0;
+    std::optional<SoundsNames::Sound> wantedMusic_; // asked for while its file was not there
     wn::PrefWatch soundWatch_, musicWatch_;
 };

@@ -1,11 +1,13 @@
 #include "game/shell/ContentFolder.h"
 
 #include "engine/platform/Platform.h"
+#include "engine/res/Resources.h"
 
 namespace fs = std::filesystem;
 
 const std::vector<std::string>& ContentFolder::requiredParts() {
-    // Read before the first frame: the settings, both catalogues, the sound tables and the fonts.
+    // Read before the first frame: the settings, both catalogues, the sound
+    // tables and the fonts (the secondary catalogue may come late, in the browser).
     static const std::vector<std::string> parts = {"settings.json",           "levels/WordSearch.xml",
                                                    "levels/WordSearch 2.xml", "sounds/sfx.json",
                                                    "sounds/music.json",       "fonts/Quicksand-Regular.ttf"};
@@ -14,8 +16,10 @@ const std::vector<std::string>& ContentFolder::requiredParts() {
 
 std::string ContentFolder::missingPart(const fs::path& dir) {
     std::error_code ec;
+    // A part the folder lists as late (wn::Resources) arrives while the game runs.
+    const wn::Resources listed(dir);
     for (const std::string& part : requiredParts())
-        if (!fs::exists(dir / part, ec)) return part;
+        if (!fs::exists(dir / part, ec) && !listed.isLate(part)) return part;
     return {};
 }
 

@@ -19,7 +19,7 @@ const SoundsInfo* SoundsData::find(SoundsNames::Sound name) const {
 }
 
 SoundsData SoundsData::parse(const std::string& text, const std::string& soundsDir, wn::AudioSystem* audio,
-                             const std::string& file) {
+                             const std::string& file, const wn::Resources* resources) {
     SoundsData data;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("AllSounds") ||
@@ -88,12 +88,15 @@ SoundsData SoundsData::parse(const std::string& text, const std::string& soundsD
         if (auto* v = field(
                 "clip", [](const nlohmann::json& j) { return j.is_string(); }, "a file name"))
             clip = v->get<std::string>();
-        if (audio && !clip.empty()) {
+        if (!clip.empty()) {
             // Clip names are plain file names inside the sounds folder.
-            if (clip.find('/') != std::string::npos || clip.find("..") != std::string::npos)
-                wn::log::error(entry + ": clip " + clip + " must be a file name in the sounds folder");
-            else
-                info.clip = audio->loadClip((std::filesystem::path(soundsDir) / clip).string());
+            if (clip.find('/') != std::string::npos || clip.find("..") != std::string::npos) {
+                if (audio) wn::log::error(entry + ": clip " + clip + " must be a file name in the sounds folder");
+            } else {
+                info.file = (std::filesystem::path(soundsDir) / clip).string();
+                if (audio && !(resources && resources->isLate("sounds/" + clip)))
+                    info.clip = audio->loadClip(info.file);
+            }
         }
         data.AllSounds.push_back(std::move(info));
     }
@@ -109,5 +112,20 @@ SoundsData SoundsData::load(const wn::Resources& res, wn::AudioSystem* audio, co
     std::ifstream in(p);
     std::ostringstream ss;
     ss << in.rdbuf();
-    return parse(ss.str(), p.parent_path().string(), audio, p.string());
+    return parse(ss.str(), p.parent_path().string(), audio, p.string(), &res);
+}
+
+int SoundsData::loadArrived(wn::AudioSystem* audio, const wn::Resources* resources) {
+    if (!audio) return 0;
+    int loaded = 0;
+    std::error_code ec;
+    for (SoundsInfo& s : AllSounds) {
+        if (s.clip || s.file.empty()) continue;
+        const std::filesystem::path path(s.file);
+        if (resources && resources->isLate("sounds/" + path.filename().string())) continue;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        s.clip = audio->loadClip(s.file);
+        if (s.clip) ++loaded;
+    }
+    return loaded;
 }

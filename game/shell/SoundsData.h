@@ -18,6 +18,9 @@ struct SoundsInfo {
     std::shared_ptr<wn::AudioClip> clip;
     bool loop = false;
     float voulme = 1.0f;
+    // Where the clip is read from; set even while the clip is not loaded (a
+    // file that arrives late, see wn::Resources), so it can be loaded then.
+    std::string file;
 };
 
 struct SoundsData {
@@ -26,7 +29,11 @@ struct SoundsData {
     const SoundsInfo* find(SoundsNames::Sound name) const;
     // Reads "sounds/<table>.json"; a missing file or entry is logged, never fatal.
     static SoundsData load(const wn::Resources& res, wn::AudioSystem* audio, const std::string& table);
-    // Parses the table text; clips are loaded from `soundsDir` when `audio` is given.
+    // Parses the table text; clips are loaded from `soundsDir` when `audio` is
+    // given, except those that `resources` says are late (not there yet): they
+    // are left unloaded, quietly, for loadArrived.
     static SoundsData parse(const std::string& json, const std::string& soundsDir, wn::AudioSystem* audio,
-                            const std::string& fileForMessages);
+                            const std::string& fileForMessages, const wn::Resources* resources = nullptr);
+    // Loads the clips of entries whose file has arrived since; how many did.
+    int loadArrived(wn::AudioSystem* audio, const wn::Resources* resources);
 };

@@ -1,14 +1,19 @@
 // sfxgen: renders every sound the sound tables name (music.json and sfx.json,
 // edited by hand; read from --tables, by default the output folder) and the
-// rising letter series.
+// rising letter series, all as Ogg Vorbis.
 //
 //   sfxgen [--out DIR] [--tables DIR] [--seed N] [--only NAME]... [--letter-series N] [--list]
+//   sfxgen --compare [--out DIR] [--tables DIR] [--seed N] [--only NAME]... [--letter-series N]
+//
+// --compare writes nothing: it renders the effects again and measures the
+// files in DIR against that output (see Fidelity.h), printing a table; it
+// fails when a file strays past the limits or does not match its recipe.
 #include "tools/sfxgen/EffectBank.h"
+#include "tools/sfxgen/Fidelity.h"
 #include "tools/sfxgen/MusicComposer.h"
 #include "tools/sfxgen/OggWriter.h"
 #include "tools/sfxgen/Rng.h"
 #include "tools/sfxgen/SoundCatalog.h"
-#include "tools/sfxgen/WavWriter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,28 +26,92 @@ namespace {
 
 constexpr uint64_t kDefaultSeed = 20240611;
 constexpr float kMusicQuality = 0.45f;
+// Effects are short, bright and often heard on their own, right after a tap,
+// where coding noise shows first. Each is written at the lowest quality of
+// this ladder at which it passes the fidelity check (Fidelity.h), so a click
+// gets the bits it needs and a soft chime no more. The ladder starts at 0.4
+// (about 128 kbit/s for stereo music), where Vorbis already keeps the full
+// band and is near-transparent by ear: lower settings narrow the band and
+// fill it with shaped noise, faults a band-level measure sees only in part.
+constexpr float kEffectQualities[] = {0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+// The rising letter series is rendered on request only: no sound table names it yet.
+constexpr int kDefaultLetterSeries = 0;
 
 void usage() {
     std::fprintf(stderr, "usage: sfxgen [--out DIR] [--tables DIR] [--seed N] [--only NAME]... "
-                         "[--letter-series N] [--list]\n");
+                         "[--letter-series N] [--list | --compare]\n");
 }
 
-void report(const std::string& file, const sfx::StereoBuffer& b) {
+void report(const std::string& file, const sfx::StereoBuffer& b, float quality) {
     const float peak = b.peak();
-    std::printf("%-34s %7.3f s  peak %6.2f dBFS\n", file.c_str(), b.seconds(),
-                peak > 0 ? 20.0 * std::log10(peak) : -120.0);
+    std::printf("%-34s %7.3f s  peak %6.2f dBFS  quality %.2f\n", file.c_str(), b.seconds(),
+                peak > 0 ? 20.0 * std::log10(peak) : -120.0, quality);
 }
 
-bool writeWav(const std::string& dir, const std::string& name, const sfx::StereoBuffer& b, sfx::Rng& rng) {
+bool writeEffect(const std::string& dir, const std::string& file, const std::string& name,
+                 const sfx::StereoBuffer& b, sfx::Rng& rng) {
     std::string error;
-    const std::string file = name + ".wav";
-    if (!sfx::WavWriter::write((std::filesystem::path(dir) / file).string(), b.toPcm16(rng), 2,
-                               sfx::kSampleRate, error)) {
-        std::fprintf(stderr, "sfxgen: %s\n", error.c_str());
+    if (std::filesystem::path(file).extension() != ".ogg") {
+        std::fprintf(stderr, "sfxgen: %s: effects are written as Ogg Vorbis; name the clip %s.ogg\n",
+                     file.c_str(), name.c_str());
         return false;
     }
-    report(file, b);
-    return true;
+    const auto serial = uint32_t(rng.next());
+    const std::string path = (std::filesystem::path(dir) / file).string();
+    for (float quality : kEffectQualities) {
+        sfx::Fidelity::Result r;
+        if (!sfx::OggWriter::write(path, b, quality, serial, name, error) ||
+            !sfx::Fidelity::measureFile(path, b, r, error)) {
+            std::fprintf(stderr, "sfxgen: %s: %s\n", file.c_str(), error.c_str());
+            return false;
+        }
+        if (r.passed()) {
+            report(file, b, quality);
+            return true;
+        }
+    }
+    std::fprintf(stderr, "sfxgen: %s strays past the fidelity limits even at the highest quality\n",
+                 file.c_str());
+    return false;
+}
+
+// The effects (and the letter series) in table order, rendered as the writing run renders them.
+template <class Visit> void forEachEffect(const std::set<std::string>& only, uint64_t seed, int letterSeries,
+                                         Visit visit) {
+    for (const auto& e : sfx::SoundCatalog::all()) {
+        if (e.music || (!only.empty() && !only.count(e.name))) continue;
+        sfx::Rng rng = sfx::Rng::forName(seed, e.name);
+        visit(e.clip, e.name, sfx::EffectBank::render(e.name, rng), rng);
+    }
+    // letterSelected_1 ... : the same pluck one scale step higher per letter.
+    if (only.empty() || only.count("letterSelected"))
+        for (int step = 0; step < letterSeries; ++step) {
+            const std::string name = "letterSelected_" + std::to_string(step + 1);
+            sfx::Rng rng = sfx::Rng::forName(seed, name);
+            visit(name + ".ogg", name, sfx::EffectBank::letterStep(rng, step), rng);
+        }
+}
+
+int compare(const std::string& dir, const std::set<std::string>& only, uint64_t seed, int letterSeries) {
+    std::printf("%s\n", sfx::Fidelity::header().c_str());
+    bool ok = true;
+    int files = 0;
+    forEachEffect(only, seed, letterSeries,
+                  [&](const std::string& file, const std::string&, const sfx::StereoBuffer& b, sfx::Rng&) {
+        sfx::Fidelity::Result r;
+        std::string error;
+        if (!sfx::Fidelity::measureFile((std::filesystem::path(dir) / file).string(), b, r, error)) {
+            std::printf("%-28s %s\n", file.c_str(), error.c_str());
+            ok = false;
+            return;
+        }
+        std::printf("%s\n", sfx::Fidelity::row(file, r).c_str());
+        ok = r.passed() && ok;
+        ++files;
+    });
+    std::printf("%d files; limits: %s\n", files, sfx::Fidelity::limits().c_str());
+    if (!ok) std::fprintf(stderr, "sfxgen: some effects stray past the limits (rows marked FAIL)\n");
+    return ok && files > 0 ? 0 : 1;
 }
 
 } // namespace
@@ -51,8 +120,9 @@ int main(int argc, char** argv) {
     std::string out = "content/sounds";
     std::string tables;
     uint64_t seed = kDefaultSeed;
-    int letterSeries = 8;
+    int letterSeries = kDefaultLetterSeries;
     std::set<std::string> only;
+    bool comparing = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -67,6 +137,8 @@ int main(int argc, char** argv) {
             if (a == "--seed") seed = std::strtoull(v, nullptr, 10);
             if (a == "--only") only.insert(v);
             if (a == "--letter-series") letterSeries = std::atoi(v);
+        } else if (a == "--compare") {
+            comparing = true;
         } else if (a == "--list") {
             std::string error;
             if (!sfx::SoundCatalog::load(tables.empty() ? out : tables, error)) {
@@ -90,6 +162,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sfxgen: no sound named \"%s\"\n", n.c_str());
             return 2;
         }
+    if (comparing) return compare(out, only, seed, letterSeries);
 
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
@@ -114,23 +187,17 @@ int main(int argc, char** argv) {
                 ok = false;
                 continue;
             }
-            report(file, b);
-        } else {
-            const sfx::StereoBuffer b = sfx::EffectBank::render(e.name, rng);
-            if (b.frameCount() == 0) {
-                std::fprintf(stderr, "sfxgen: no recipe for %s\n", e.name.c_str());
-                ok = false;
-                continue;
-            }
-            ok = writeWav(out, std::filesystem::path(e.clip).stem().string(), b, rng) && ok;
+            report(file, b, kMusicQuality);
         }
     }
-    // letterSelected_1.wav ... : the same pluck one scale step higher per letter.
-    if (only.empty() || only.count("letterSelected"))
-        for (int step = 0; step < letterSeries; ++step) {
-            const std::string name = "letterSelected_" + std::to_string(step + 1);
-            sfx::Rng rng = sfx::Rng::forName(seed, name);
-            ok = writeWav(out, name, sfx::EffectBank::letterStep(rng, step), rng) && ok;
+    forEachEffect(only, seed, letterSeries,
+                  [&](const std::string& file, const std::string& name, const sfx::StereoBuffer& b, sfx::Rng& rng) {
+        if (b.frameCount() == 0) {
+            std::fprintf(stderr, "sfxgen: no recipe for %s\n", name.c_str());
+            ok = false;
+            return;
         }
+        ok = writeEffect(out, file, name, b, rng) && ok;
+    });
     return ok ? 0 : 1;
 }

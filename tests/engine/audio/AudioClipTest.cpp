@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace wn;
 using namespace audiotest;
@@ -23,7 +24,8 @@ struct TempDir {
     fs::path path;
     TempDir() {
         path = fs::temp_directory_path() /
-               ("wn_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("wn_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid())); // the whole binary and its single cases run side by side
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -84,16 +86,31 @@ TEST(AudioClip, LoadsFilesNamedAfterTheirStem) {
     ASSERT_TRUE(wav);
     EXPECT_EQ(wav->name(), "click");
     EXPECT_DOUBLE_EQ(wav->duration(), 0.25);
-    auto ogg = AudioClip::loadFile(dir.write("theme.ogg", makeOgg(22050, 1, 22050, 330.0)));
-    ASSERT_TRUE(ogg);
-    EXPECT_EQ(ogg->name(), "theme");
-    EXPECT_EQ(ogg->channels(), 1);
-    EXPECT_DOUBLE_EQ(ogg->duration(), 1.0);
-    // Music is only probed at load: the device streams it, the silent back-end needs its length.
-    EXPECT_TRUE(ogg->streamed());
-    EXPECT_FALSE(ogg->isDecoded());
-    EXPECT_EQ(ogg->samples().size(), 22050u); // whoever asks for samples still gets them
-    EXPECT_TRUE(ogg->isDecoded());
+    // An Ogg file is only probed at load. A long one (music) is streamed by the
+    // device; a short one (an effect) is mixed from memory, decoded when the
+    // device first asks for its samples. The silent back-end needs only the length.
+    const struct {
+        const char* file;
+        double seconds;
+        bool streamed;
+    } oggs[] = {
+        {"click.ogg", 1.0, false},
+        {"edge.ogg", AudioClip::kLongestDecoded, false},
+        {"theme.ogg", AudioClip::kLongestDecoded + 1.0, true},
+    };
+    for (const auto& c : oggs) {
+        SCOPED_TRACE(c.file);
+        const long frames = long(c.seconds * 8000);
+        auto ogg = AudioClip::loadFile(dir.write(c.file, makeOgg(8000, 1, frames, 330.0)));
+        ASSERT_TRUE(ogg);
+        EXPECT_EQ(ogg->name(), std::filesystem::path(c.file).stem().string());
+        EXPECT_EQ(ogg->channels(), 1);
+        EXPECT_DOUBLE_EQ(ogg->duration(), c.seconds);
+        EXPECT_EQ(ogg->streamed(), c.streamed);
+        EXPECT_FALSE(ogg->isDecoded());
+        EXPECT_EQ(ogg->samples().size(), size_t(frames)); // whoever asks for samples still gets them
+        EXPECT_TRUE(ogg->isDecoded());
+    }
 }
 
 TEST(AudioClip, BadFilesGiveANullClipAndSaySoInTheLog) {

@@ -1,5 +1,7 @@
 // The SDL_mixer back-end on SDL's dummy driver (no real sound), and the fall
 // back to the silent back-end when no device opens.
+#include "AudioFixtures.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -7,6 +9,13 @@
 #include "engine/scene/Scene.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -161,6 +170,64 @@ TEST_F(DummyDevice, TheOutputPausesWhileNothingIsAudible) {
         EXPECT_FALSE(effect.isPlaying());
         EXPECT_EQ(audio.activeCount(), 0);
     }
+}
+
+// The loudest sample the device has mixed since it was last reset.
+std::atomic<int> mixedPeak{0};
+void watchMix(int, void* stream, int bytes, void*) {
+    const auto* s = static_cast<const int16_t*>(stream);
+    int peak = mixedPeak.load();
+    for (int i = 0; i < bytes / 2; ++i)
+        peak = std::max(peak, std::abs(int(s[i])));
+    mixedPeak = peak;
+}
+
+// Effects are Ogg files too: they are mixed from memory on their own voices,
+// so one is heard while the (streamed) music goes on, and neither stops the other.
+TEST_F(DummyDevice, OggEffectsAreHeardBesideStreamedMusic) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("wn_mixer_ogg_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return (dir / name).string();
+    };
+    const long musicFrames = long((AudioClip::kLongestDecoded + 2) * 8000);
+    const std::string musicFile = write("music.ogg", audiotest::makeOgg(8000, 1, musicFrames, 220.0));
+    const std::string effectFile = write("effect.ogg", audiotest::makeOgg(22050, 2, 22050, 880.0));
+
+    AudioSystem audio;
+    ASSERT_TRUE(audio.open(true));
+    ASSERT_TRUE(Mix_RegisterEffect(MIX_CHANNEL_POST, watchMix, nullptr, nullptr));
+    EngineContext ctx;
+    ctx.audio = &audio;
+    Scene scene("ogg", ctx);
+    auto& music = scene.createObject("music").addComponent<AudioSource>();
+    music.setClip(audio.loadClip(musicFile));
+    ASSERT_TRUE(music.clip() && music.clip()->streamed());
+    music.setLoop(true);
+    music.setVolume(0.001f); // kept playing but all but silent: what is heard is the effect
+    music.play();
+    auto& effect = scene.createObject("effect").addComponent<AudioSource>();
+    effect.setClip(audio.loadClip(effectFile));
+    ASSERT_TRUE(effect.clip());
+    EXPECT_FALSE(effect.clip()->streamed());
+
+    mixedPeak = 0;
+    effect.play();
+    for (int i = 0; i < 200 && mixedPeak.load() < 4000; ++i) {
+        SDL_Delay(10);
+        audio.step(0.01);
+    }
+    EXPECT_GE(mixedPeak.load(), 4000) << "the effect was not heard";
+    EXPECT_TRUE(effect.isPlaying());
+    EXPECT_TRUE(music.isPlaying()) << "the effect took the music's place";
+    EXPECT_EQ(audio.activeCount(), 2);
+    Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
+    audio.close();
+    fs::remove_all(dir);
 }
 
 TEST_F(DummyDevice, FallsBackToSilenceWithOneLineWhenNoDeviceOpens) {

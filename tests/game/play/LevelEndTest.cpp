@@ -3,6 +3,7 @@
 #include "PlayFixture.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/res/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
@@ -17,6 +18,8 @@
 #include "game/story/CollectionAnimation.h"
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 using namespace wn;
@@ -522,6 +525,38 @@ TEST_F(LevelEndFixture, TappingAFoundWordShowsWhatItMeans) {
     }
     EXPECT_EQ(gm.object().getComponent<LevelEndDefinition>()->definitionOf("tea"),
               "No definition for this word yet.");
+}
+
+// In the browser the definitions come after the first frame: a card opened
+// before they are there says so without an error, and shows the senses as
+// soon as the table arrives, while it is still open.
+struct LateDefinitionsFixture : LevelEndFixture {
+    LateDefinitionsFixture() { std::ofstream(contentDir / "late.txt") << "words/definitions.tsv\n"; }
+};
+
+TEST_F(LateDefinitionsFixture, ACardOpenedBeforeTheTableArrivesShowsItWhenItComes) {
+    GameplayManager& gm = openLevel(0);
+    SceneObject* row = nullptr;
+    for (SceneObject* r : gm.wordRows())
+        if (r->getComponent<TargetWord>()->word == "ate") row = r;
+    ASSERT_NE(row, nullptr);
+    SceneObject* p = popup("DefinitionPopup");
+    auto definition = [&] { return p->find("AnimationHolder/Definition")->getComponent<Text>()->text; };
+    log::Capture cap;
+    spell("ate");
+    wait(1.0);
+    tap(row);
+    ASSERT_TRUE(p->activeSelf());
+    EXPECT_EQ(definition(), "No definition for this word yet.");
+    wait(0.5);
+    EXPECT_EQ(cap.count("definitions"), 0) << cap.all();
+
+    std::filesystem::create_directories(contentDir / "words");
+    std::ofstream(contentDir / "words" / "definitions.tsv") << "ate\tverb\ttook food\n";
+    engine.context().resources->noteArrived("words/definitions.tsv");
+    wait(0.1);
+    EXPECT_TRUE(p->activeSelf());
+    EXPECT_EQ(definition(), "verb: took food");
 }
 
 // The very last level of the catalogue (world 1, level 0 here) pays once; the

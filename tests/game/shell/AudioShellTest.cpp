@@ -109,7 +109,7 @@ SoundManager& buildManager(wn::Scene& s) {
     auto& root = s.createObject("SoundManager");
     auto& sm = root.addComponent<SoundManager>();
     auto clip = s.context().audio->loadClip(
-        (wn::Platform::defaultContentDir("wordnest") / "sounds/ButtonClick.wav").string());
+        (wn::Platform::defaultContentDir("wordnest") / "sounds/ButtonClick.ogg").string());
     sm.buttonClick = &root.addChild("ButtonClick").addComponent<wn::AudioSource>();
     sm.buttonClick->setClip(clip);
     sm.gameplayMusic = &root.addChild("Gameplay").addComponent<wn::AudioSource>();

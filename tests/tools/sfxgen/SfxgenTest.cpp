@@ -54,23 +54,52 @@ TEST_F(SfxgenRun, SameSeedSameBytesOtherSeedOtherSound) {
     ASSERT_EQ(run("c", "8", names), 0);
     for (const auto& n : names) {
         SCOPED_TRACE(n);
-        const std::string a = readFile(dir_ / "a" / (n + ".wav"));
-        ASSERT_GT(a.size(), 44u);
-        EXPECT_EQ(a, readFile(dir_ / "b" / (n + ".wav")));
-        EXPECT_NE(a, readFile(dir_ / "c" / (n + ".wav")));
+        const std::string a = readFile(dir_ / "a" / (n + ".ogg"));
+        ASSERT_GT(a.size(), 200u);
+        EXPECT_EQ(a, readFile(dir_ / "b" / (n + ".ogg")));
+        EXPECT_NE(a, readFile(dir_ / "c" / (n + ".ogg")));
     }
 }
 
 TEST_F(SfxgenRun, RendersWhatTheTablesNameAndRefusesUnknownNames) {
     // The tables are the input: the clip they name is written, the tables are not.
     ASSERT_EQ(run("t", "1", {"ButtonClick"}), 0);
-    EXPECT_GT(readFile(dir_ / "t" / "ButtonClick.wav").size(), 44u);
+    EXPECT_GT(readFile(dir_ / "t" / "ButtonClick.ogg").size(), 200u);
     EXPECT_FALSE(fs::exists(dir_ / "t" / "sfx.json"));
     EXPECT_NE(run("u", "1", {"NoSuchSound"}), 0);
     // No tables where it is told to look: refused.
     const std::string cmd =
         std::string("'") + SFXGEN_EXE + "' --out '" + (dir_ / "v").string() + "' > /dev/null 2>&1";
     EXPECT_NE(std::system(cmd.c_str()), 0);
+}
+
+// The compare run is the check that the committed files are the sounds their
+// recipes make: a file swapped for another effect, or one coded far too
+// coarsely, fails it; the files the writing run made pass.
+TEST_F(SfxgenRun, CompareFailsOnFilesThatAreNotTheirRecipesSound) {
+    ASSERT_EQ(run("w", "5", {"key1", "key2"}), 0);
+    auto compare = [&](const std::string& sub) {
+        const std::string cmd = std::string("'") + SFXGEN_EXE + "' --compare --seed 5 --only key1 --only key2 --out '" +
+                                (dir_ / sub).string() + "' --tables '" + committed().string() + "' > /dev/null 2>&1";
+        return std::system(cmd.c_str());
+    };
+    EXPECT_EQ(compare("w"), 0);
+    fs::copy_file(dir_ / "w" / "key1.ogg", dir_ / "w" / "key2.ogg", fs::copy_options::overwrite_existing);
+    EXPECT_NE(compare("w"), 0) << "key2.ogg holds key1's sound";
+    fs::remove(dir_ / "w" / "key2.ogg");
+    EXPECT_NE(compare("w"), 0) << "key2.ogg is missing";
+}
+
+TEST_F(SfxgenRun, EffectsAreWrittenAsOggOnly) {
+    // A table that names a WAV clip for an effect is refused, not silently renamed.
+    fs::create_directories(dir_ / "tables");
+    fs::copy_file(committed() / "music.json", dir_ / "tables" / "music.json");
+    std::ofstream(dir_ / "tables" / "sfx.json")
+        << R"({"AllSounds":[{"sName":"ButtonClick","clip":"ButtonClick.wav","loop":false,"voulme":0.7}]})";
+    const std::string cmd = std::string("'") + SFXGEN_EXE + "' --only ButtonClick --out '" + (dir_ / "o").string() +
+                            "' --tables '" + (dir_ / "tables").string() + "' > /dev/null 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "o" / "ButtonClick.wav"));
 }
 
 TEST(MusicNotation, NoteNames) {

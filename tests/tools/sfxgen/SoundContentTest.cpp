@@ -1,6 +1,6 @@
 // The committed sounds and tables: every sound the tables name (the tables
-// are the one list of sound names) has a well-formed entry and a file that decodes, nothing clips, effects
-// start and end at silence and the music loops turn round without a click.
+// are the one list of sound names) has a well-formed entry and an Ogg file that decodes, nothing clips, effects
+// start and end at silence, the music loops turn round without a click, and no file lies there unnamed.
 #include "tools/sfxgen/SoundCatalog.h"
 
 #include <SDL.h>
@@ -40,24 +40,6 @@ struct Pcm {
         return p;
     }
 };
-
-::testing::AssertionResult loadWav(const fs::path& path, Pcm& out) {
-    SDL_AudioSpec wav;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len))
-        return ::testing::AssertionFailure() << path << ": " << SDL_GetError();
-    const bool s16 = wav.format == AUDIO_S16LSB;
-    if (s16) {
-        out.samples.resize(len / 2);
-        std::memcpy(out.samples.data(), buf, out.samples.size() * 2);
-    }
-    SDL_FreeWAV(buf);
-    if (!s16) return ::testing::AssertionFailure() << path << " is not 16-bit PCM";
-    out.rate = wav.freq;
-    out.channels = wav.channels;
-    return ::testing::AssertionSuccess();
-}
 
 ::testing::AssertionResult loadOgg(const fs::path& path, Pcm& out) {
     OggVorbis_File vf;
@@ -113,32 +95,44 @@ TEST(SoundContent, EveryNameHasItsTableEntryAndFile) {
         EXPECT_EQ(it->value("loop", !e.music), e.music);
         EXPECT_GT(e.volume, 0.0);
         EXPECT_LE(e.volume, 1.0);
-        EXPECT_EQ(e.clip, e.name + (e.music ? ".ogg" : ".wav"));
+        EXPECT_EQ(e.clip, e.name + ".ogg");
         EXPECT_TRUE(fs::is_regular_file(soundsDir() / e.clip)) << e.clip;
     }
 }
 
-TEST(SoundContent, EffectsAreShortCleanWavs) {
-    std::vector<fs::path> wavs;
-    for (const auto& f : fs::directory_iterator(soundsDir()))
-        if (f.path().extension() == ".wav") wavs.push_back(f.path());
-    ASSERT_GE(wavs.size(), size_t(std::count_if(catalog().begin(), catalog().end(),
-                                                [](const sfx::SoundEntry& e) { return !e.music; })));
-    for (const fs::path& path : wavs) {
-        SCOPED_TRACE(path.filename().string());
+TEST(SoundContent, EffectsAreShortCleanOggs) {
+    size_t effects = 0;
+    for (const sfx::SoundEntry& e : catalog()) {
+        if (e.music) continue;
+        ++effects;
+        SCOPED_TRACE(e.clip);
         Pcm pcm;
-        ASSERT_TRUE(loadWav(path, pcm));
+        ASSERT_TRUE(loadOgg(soundsDir() / e.clip, pcm));
         EXPECT_EQ(pcm.rate, 44100);
         ASSERT_GE(pcm.channels, 1);
         const double seconds = double(pcm.frames()) / pcm.rate;
         EXPECT_GT(seconds, 0.03);
         EXPECT_LT(seconds, 4.0);
         EXPECT_LE(pcm.peak(), kPeakLimit) << "above -1 dBFS";
-        // Starts and ends at silence (a few steps of dither at most): no click.
+        // Ends at silence (a few steps at most) and starts near it: no click.
+        // The recipes start from zero straight into their attack, and the
+        // coder's noise around that attack reaches back to the first sample;
+        // 30 dB under the sound's own peak, within a millisecond of an attack
+        // that rises past it, that is part of the onset and no click of its own.
+        const int startLimit = int(pcm.peak() * std::pow(10.0, -30.0 / 20));
         for (int c = 0; c < pcm.channels; ++c) {
-            EXPECT_LE(std::abs(pcm.samples[size_t(c)]), 8);
-            EXPECT_LE(std::abs(pcm.samples[pcm.samples.size() - size_t(pcm.channels - c)]), 8);
+            EXPECT_LE(std::abs(pcm.samples[size_t(c)]), startLimit) << "channel " << c;
+            EXPECT_LE(std::abs(pcm.samples[pcm.samples.size() - size_t(pcm.channels - c)]), 8) << "channel " << c;
         }
+    }
+    EXPECT_GT(effects, 0u);
+    // Every sound file is one the tables name: nothing ships that nothing plays.
+    for (const auto& f : fs::directory_iterator(soundsDir())) {
+        if (f.path().extension() == ".json") continue;
+        const std::string name = f.path().filename().string();
+        EXPECT_TRUE(std::any_of(catalog().begin(), catalog().end(),
+                                [&](const sfx::SoundEntry& e) { return e.clip == name; }))
+            << name << " is named by no sound table";
     }
 }
 
