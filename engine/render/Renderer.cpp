@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -139,6 +140,7 @@ void Renderer::setLayerCaching(bool on) {
 
 void Renderer::forgetCachedLayer() {
     layerValid_ = false;
+    lastKey_ = 0;
 }
 
 void Renderer::releaseLayerTexture() {
@@ -202,7 +204,37 @@ void Renderer::endCachedLayer() {
         layerArmed_ = false;
         return;
     }
-    if (!layerValid_ || key != layerSignature_) {
+    const bool changed = !layerValid_ || key != layerSignature_;
+    if (changed) layerChanges_++;
+    if (changed && key != lastKey_) {
+        // Not the picture of the frame before either: it is moving (a camera
+        // turning, a word's reveal), so it is drawn directly, as without a kept
+        // layer, and kept once it shows the same picture twice.
+        lastKey_ = key;
+        layerValid_ = false;
+        replay(!middle);
+        stats_.layerPassed = true;
+        if (!clips_.empty() && clips_.back().w > 0) setDeviceClip(deviceClip());
+        return;
+    }
+    lastKey_ = key;
+    if (changed) {
+        // What the layer covers: a layer in the middle is laid over the frame only there.
+        float x0 = float(width_), y0 = float(height_), x1 = 0, y1 = 0;
+        for (const SDL_Vertex& v : recordedVertices_) {
+            x0 = std::min(x0, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x);
+            y1 = std::max(y1, v.position.y);
+        }
+        const int bx = std::max(0, int(std::floor(x0)) - 1), by = std::max(0, int(std::floor(y0)) - 1);
+        const int bw = std::min(width_, int(std::ceil(x1)) + 2) - bx,
+                  bh = std::min(height_, int(std::ceil(y1)) + 2) - by;
+        layerBounds_[0] = bx;
+        layerBounds_[1] = by;
+        layerBounds_[2] = middle ? std::max(0, bw) : width_;
+        layerBounds_[3] = middle ? std::max(0, bh) : height_;
+        if (!middle) layerBounds_[0] = layerBounds_[1] = 0;
         SDL_SetRenderTarget(renderer_, layer_);
         replay(true);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -215,6 +247,7 @@ void Renderer::endCachedLayer() {
         recorded_.clear();
         recordedVertices_.clear();
         recordedIndices_.clear();
+        lastVertexBlock_ = -1;
         layerReuses_++;
         stats_.layerReused = true;
     }
@@ -222,7 +255,8 @@ void Renderer::endCachedLayer() {
     // A frame's first part replaces the output; a layer in the middle lies over
     // what was drawn before it, showing it where nothing of the layer is.
     SDL_SetTextureBlendMode(layer_, middle ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    if (!discard_) SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    const SDL_Rect bounds{layerBounds_[0], layerBounds_[1], layerBounds_[2], layerBounds_[3]};
+    if (!discard_ && bounds.w > 0 && bounds.h > 0) SDL_RenderCopy(renderer_, layer_, &bounds, &bounds);
     stats_.drawCalls++;
     stats_.triangles += 2;
     // What follows is drawn under the clips pushed now.
@@ -263,17 +297,22 @@ void Renderer::replay(bool withClear) {
     recorded_.clear();
     recordedVertices_.clear();
     recordedIndices_.clear();
+    lastVertexBlock_ = -1;
 }
 
 int Renderer::renderGeometry(SDL_Texture* t, const SDL_Vertex* vertices, int count, const int* indices,
-                             int indexCount, bool blend) {
+                             int indexCount, bool blend, bool sameVertices) {
     if (recording_) {
         Recorded c{Recorded::Kind::Geometry};
         c.texture = t;
         c.blend = blend;
-        c.firstVertex = int(recordedVertices_.size());
         c.vertexCount = count;
-        recordedVertices_.insert(recordedVertices_.end(), vertices, vertices + count);
+        if (sameVertices && lastVertexBlock_ >= 0) {
+            c.firstVertex = lastVertexBlock_;
+        } else {
+            c.firstVertex = lastVertexBlock_ = int(recordedVertices_.size());
+            recordedVertices_.insert(recordedVertices_.end(), vertices, vertices + count);
+        }
         if (indices) {
             c.firstIndex = int(recordedIndices_.size());
             c.indexCount = indexCount;
@@ -356,7 +395,9 @@ void Renderer::flush(const ShapeBuilder& shapes, const Texture* texture) {
 void Renderer::submitRuns(const int* idx, int count, const Texture* texture) {
     // Without indices the vertices themselves run in threes; SDL's software path is
     // quicker that way, so they are not given an index list.
-    if (texture) {
+    // Elsewhere (a GPU, or GL on llvmpipe) blending an opaque triangle costs next to
+    // nothing and gives the same pixels, while every extra call costs a state change.
+    if (texture || !snapToPixels_) {
         submit(idx, count, 0, texture, true);
         return;
     }
@@ -370,21 +411,26 @@ void Renderer::submitRuns(const int* idx, int count, const Texture* texture) {
         int end = start + 3;
         while (end < count && opaque(end) == runOpaque)
             end += 3;
-        if (!submit(idx ? idx + start : nullptr, end - start, idx ? 0 : start, nullptr, !runOpaque)) return;
+        if (!submit(idx ? idx + start : nullptr, end - start, idx ? 0 : start, nullptr, !runOpaque,
+                    start > 0))
+            return;
         start = end;
     }
 }
 
-bool Renderer::submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend) {
+bool Renderer::submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend,
+                      bool sameVertices) {
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
     sign((texture ? texture->serial() : 0) ^ (blend ? 1u : 0u) ^ (uint64_t(count) << 40));
     if (indices) {
-        sign(converted_.data(), converted_.size() * sizeof(SDL_Vertex));
+        // The runs of one flush index the same vertices: signed (and recorded) once.
+        if (!sameVertices) sign(converted_.data(), converted_.size() * sizeof(SDL_Vertex));
         sign(indices, size_t(count) * sizeof(int));
     } else {
         sign(converted_.data() + firstVertex, size_t(count) * sizeof(SDL_Vertex));
     }
-    int rc = indices ? renderGeometry(t, converted_.data(), int(converted_.size()), indices, count, blend)
+    int rc = indices ? renderGeometry(t, converted_.data(), int(converted_.size()), indices, count, blend,
+                                      sameVertices)
                      : renderGeometry(t, converted_.data() + firstVertex, count, nullptr, 0, blend);
     if (rc != 0) {
         log::error(std::string("Renderer: geometry refused: ") + SDL_GetError());

@@ -93,6 +93,9 @@ class Renderer {
     // makes: the layer starts from the opaque clear, so it is opaque and copied
     // without blending, and a recording is drawn by the same rasteriser.
     //
+    // A picture that differs from the frame before too is moving: it is drawn
+    // directly (no texture work) and kept once it shows the same twice in a row.
+    //
     // Recording starts on the frame after one that called endCachedLayer; a frame
     // that never reaches endCachedLayer (another screen) draws its recording
     // directly at present, flushWithoutPresent or a read-back, and the next frame
@@ -119,11 +122,14 @@ class Renderer {
         int triangles = 0;
         bool layerRedrawn = false; // the kept layer was drawn into its texture
         bool layerReused = false;  // the kept layer was copied as it was
+        bool layerPassed = false;  // it changed again since the last frame: drawn directly
     };
     const Stats& stats() const { return stats_; }
     // Since the renderer was made: how often the kept layer was drawn and reused.
     int layerRedraws() const { return layerRedraws_; }
     int layerReuses() const { return layerReuses_; }
+    // Frames whose kept layer showed something new (drawn into the texture or passed).
+    int layerChanges() const { return layerChanges_; }
     // Discard (benchmarks): everything is converted, signed and recorded as for
     // drawing, but nothing reaches the rasteriser.
     void setDiscardGeometry(bool on) { discard_ = on; }
@@ -142,14 +148,16 @@ class Renderer {
     // indices null: the vertices in order.
     void submitRuns(const int* indices, int count, const Texture* texture);
     // indices null: count vertices from firstVertex, in threes.
-    bool submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend);
+    // sameVertices: a further run of the flush whose vertices the last call gave.
+    bool submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend,
+                bool sameVertices = false);
     void applyClip();
     bool clippedAway() const { return !clips_.empty() && clips_.back().w <= 0; }
     void sign(const void* data, size_t bytes);
     void sign(uint64_t value);
     // The device calls, or their recording while a frame records its kept layer.
     int renderGeometry(SDL_Texture* t, const SDL_Vertex* vertices, int count, const int* indices,
-                       int indexCount, bool blend);
+                       int indexCount, bool blend, bool sameVertices = false);
     struct PixelClip {
         int x, y, w, h;
     };
@@ -192,12 +200,15 @@ class Renderer {
     std::vector<Recorded> recorded_;
     std::vector<SDL_Vertex> recordedVertices_;
     std::vector<int> recordedIndices_;
+    int lastVertexBlock_ = -1; // where the last recorded vertices start
     SDL_Texture* layer_ = nullptr;
     int layerWidth_ = 0, layerHeight_ = 0;
     uint64_t layerSignature_ = 0;
     bool layerValid_ = false;
     uint32_t outputFormat_ = 0; // the software back-end's pixel format, kept by the layer too
-    int layerRedraws_ = 0, layerReuses_ = 0;
+    int layerRedraws_ = 0, layerReuses_ = 0, layerChanges_ = 0;
+    uint64_t lastKey_ = 0;              // the last recorded frame's picture
+    int layerBounds_[4] = {0, 0, 0, 0}; // what the kept picture covers, in pixels
 };
 
 } // namespace wn

@@ -78,43 +78,54 @@ class CachedLayerTest : public ::testing::Test {
 };
 
 TEST_F(CachedLayerTest, FramesShowWhatDrawingThemWholeShowsAndRedrawTheLayerOnlyWhenItChanges) {
+    // How a frame's kept part came to the screen.
+    enum class Way { Direct, Passed, Kept, Reused };
     struct Step {
         const char* what;
         Frame frame;
-        bool redrawn, reused;
+        Way way;
     };
     const Color other = Color::rgb(0xd27a86, 0.9f);
     const Step steps[] = {
-        {"the first frame draws directly", {}, false, false},
-        {"the next one keeps its layer", {.trailX = 14}, true, false},
-        {"a trail that moves over it reuses it", {.trailX = 18}, false, true},
-        {"and again", {.trailX = 22}, false, true},
-        {"a panel of another colour draws it again", {.panel = other, .trailX = 22}, true, false},
-        {"then reuses that", {.panel = other, .trailX = 26}, false, true},
-        // The clip is drawn state of the layer's part too: a new one draws it again.
+        {"the first frame draws directly", {}, Way::Direct},
+        {"the next one is new to the renderer: drawn directly", {.trailX = 14}, Way::Passed},
+        {"the same twice: kept", {.trailX = 18}, Way::Kept},
+        {"a trail that moves over it reuses it", {.trailX = 22}, Way::Reused},
+        {"and again", {.trailX = 24}, Way::Reused},
+        {"a panel of another colour is drawn directly", {.panel = other, .trailX = 22}, Way::Passed},
+        {"and kept when it stays", {.panel = other, .trailX = 26}, Way::Kept},
+        {"then reused", {.panel = other, .trailX = 28}, Way::Reused},
+        // The clip is drawn state of the layer's part too: a new one is a new picture.
         {"a clip kept from the layer still cuts the trail",
          {.panel = other, .clipOverLayer = true},
-         true,
-         false},
-        {"and is kept with it", {.panel = other, .trailX = 12, .clipOverLayer = true}, false, true},
-        {"a screen without a layer draws whole", {.endsLayer = false}, false, false},
-        {"and the next layer frame draws directly once", {}, false, false},
-        {"before it is kept again", {.trailX = 30}, true, false},
-        {"back to the same picture", {.trailX = 34}, false, true},
+         Way::Passed},
+        {"and is kept with it", {.panel = other, .trailX = 12, .clipOverLayer = true}, Way::Kept},
+        {"a panel changing every frame is never kept", {.panel = Color::rgb(0x112233)}, Way::Passed},
+        {"nor now", {.panel = Color::rgb(0x112234)}, Way::Passed},
+        {"a screen without a layer draws whole", {.endsLayer = false}, Way::Direct},
+        {"and the next layer frame draws directly once", {}, Way::Direct},
+        {"back to the first picture", {.trailX = 30}, Way::Passed},
+        {"kept", {.trailX = 32}, Way::Kept},
+        {"reused", {.trailX = 34}, Way::Reused},
     };
+    int kept = 0, reused = 0;
     for (const Step& s : steps) {
         expectSame(s.frame, s.what);
-        EXPECT_EQ(cached->stats().layerRedrawn, s.redrawn) << s.what;
-        EXPECT_EQ(cached->stats().layerReused, s.reused) << s.what;
+        const Renderer::Stats& st = cached->stats();
+        EXPECT_EQ(st.layerPassed, s.way == Way::Passed) << s.what;
+        EXPECT_EQ(st.layerRedrawn, s.way == Way::Kept) << s.what;
+        EXPECT_EQ(st.layerReused, s.way == Way::Reused) << s.what;
+        kept += s.way == Way::Kept;
+        reused += s.way == Way::Reused;
     }
-    EXPECT_EQ(cached->layerRedraws(), 4);
-    EXPECT_EQ(cached->layerReuses(), 5);
-    EXPECT_EQ(direct->layerRedraws() + direct->layerReuses(), 0);
+    EXPECT_EQ(cached->layerRedraws(), kept);
+    EXPECT_EQ(cached->layerReuses(), reused);
+    EXPECT_EQ(direct->layerRedraws() + direct->layerReuses() + direct->layerChanges(), 0);
 }
 
 TEST_F(CachedLayerTest, AReusedLayerRasterisesOnlyTheMovingPart) {
-    draw(*cached, pictureCached, {});
-    draw(*cached, pictureCached, {.trailX = 12});
+    for (float x : {10, 11, 12})
+        draw(*cached, pictureCached, {.trailX = x});
     draw(*cached, pictureCached, {.trailX = 14});
     ASSERT_TRUE(cached->stats().layerReused);
     const int still = draw(*direct, pictureDirect, {.trailX = 14});
@@ -124,18 +135,23 @@ TEST_F(CachedLayerTest, AReusedLayerRasterisesOnlyTheMovingPart) {
 }
 
 TEST_F(CachedLayerTest, ForgettingTheLayerOrTurningCachingOffDrawsItAgain) {
-    draw(*cached, pictureCached, {});
-    draw(*cached, pictureCached, {.trailX = 12});
+    for (float x : {10, 11, 12})
+        draw(*cached, pictureCached, {.trailX = x});
+    ASSERT_TRUE(cached->stats().layerRedrawn);
     cached->forgetCachedLayer();
     expectSame({.trailX = 13}, "after forgetting");
+    EXPECT_TRUE(cached->stats().layerPassed);
+    expectSame({.trailX = 13}, "kept anew");
     EXPECT_TRUE(cached->stats().layerRedrawn);
     cached->setLayerCaching(false);
     expectSame({.trailX = 14}, "caching off");
-    EXPECT_FALSE(cached->stats().layerRedrawn || cached->stats().layerReused);
+    EXPECT_FALSE(cached->stats().layerRedrawn || cached->stats().layerReused || cached->stats().layerPassed);
     cached->setLayerCaching(true);
-    expectSame({.trailX = 15}, "on again, drawn directly once");
-    expectSame({.trailX = 16}, "on again, kept");
+    expectSame({.trailX = 15}, "on again: drawn directly once");
+    expectSame({.trailX = 16}, "then kept, as the picture it had before");
     EXPECT_TRUE(cached->stats().layerRedrawn);
+    expectSame({.trailX = 17}, "and reused");
+    EXPECT_TRUE(cached->stats().layerReused);
 }
 
 TEST_F(CachedLayerTest, ReadingPixelsBeforeTheLayerEndsShowsWhatWasDrawnSoFar) {
@@ -147,6 +163,30 @@ TEST_F(CachedLayerTest, ReadingPixelsBeforeTheLayerEndsShowsWhatWasDrawnSoFar) {
     // The frame then draws on directly, as one without a kept layer.
     cached->fillRect({40, 40, 10, 10}, test::kBlue);
     EXPECT_TRUE(test::near(cached->readPixel(45, 45), test::kBlue));
+}
+
+// A layer in the middle of the frame: a backdrop that moves under a still,
+// opaque part, which is laid over it only where it covers.
+TEST_F(CachedLayerTest, AStillLayerOverAMovingBackdropIsReusedAndShowsTheBackdropAroundIt) {
+    auto frame = [](Renderer& r, float cloudX, Color room) {
+        r.beginFrame(kBackground);
+        r.drawCircle({cloudX, 20}, 14, Color::rgb(0xffffff, 0.8f)); // a cloud drifting behind
+        r.beginCachedLayer();
+        const std::vector<Vertex> walls = {{{20, 30}, room}, {{80, 34}, room}, {{40, 75}, room}};
+        r.drawTriangles(walls);
+        r.endCachedLayer();
+        r.fillRect({2, 70, 10, 8}, test::kBlue); // a button over it all
+    };
+    const Color room = Color::rgb(0xe8a060);
+    for (int k = 0; k < 6; ++k) {
+        const float x = 10 + 12 * float(k);
+        frame(*cached, x, k < 4 ? room : test::kGreen);
+        frame(*direct, x, k < 4 ? room : test::kGreen);
+        EXPECT_EQ(cached->readPixels(), direct->readPixels()) << "frame " << k;
+        const bool reused = k == 2 || k == 3;
+        EXPECT_EQ(cached->stats().layerReused, reused) << "frame " << k;
+    }
+    EXPECT_EQ(cached->layerRedraws(), 2); // the first room once it stood, the green one likewise
 }
 
 // A window's renderer whose output grows: the kept layer is made again at the new size.
@@ -169,15 +209,16 @@ TEST(CachedLayerWindowTest, AResizedWindowGetsALayerOfItsNewSize) {
             r.endCachedLayer();
             r.fillRect({2, 2, 4, 4}, test::kBlue);
         };
-        frame(test::kRed);
-        frame(test::kRed);
-        frame(test::kRed);
+        for (int k = 0; k < 4; ++k)
+            frame(test::kRed);
         ASSERT_EQ(r.layerRedraws(), 1);
         ASSERT_EQ(r.layerReuses(), 1);
         SDL_SetWindowSize(window, 100, 70);
         SDL_PumpEvents();
         r.refreshSize();
         ASSERT_EQ(r.width(), 100) << "the window grew";
+        frame(test::kRed);
+        EXPECT_TRUE(r.stats().layerPassed);
         frame(test::kRed);
         EXPECT_TRUE(r.stats().layerRedrawn);
         EXPECT_TRUE(test::near(r.readPixel(95, 65), test::kRed)) << "the layer covers the grown window";

@@ -24,7 +24,7 @@ struct KeptLayer : PlayFixture {
     void expectSameAsDrawnWhole(const std::string& what) {
         EXPECT_EQ(wn::test::differenceFromWholeFrame(engine, contentDir / "whole.png").bytes, 0u)
             << what << ": bytes that differ from the frame drawn whole";
-        frames(2); // direct once, then kept again
+        frames(3); // direct once, then kept again
     }
 };
 
@@ -32,11 +32,11 @@ TEST_F(KeptLayer, ADragRedrawsNothingOfTheStillPartAndShowsWhatDrawingWholeShows
     open(2); // now, own, won, snow
     frames(30);
     const std::vector<OfferedLetter*> path = lettersFor("snow");
-    const int before = renderer().layerRedraws();
+    const int before = renderer().layerChanges();
     const int reusedBefore = renderer().layerReuses();
     press({path[0], path[1], path[2]});
     EXPECT_EQ(finger().listOfSelectedLetters.size(), 3u);
-    EXPECT_EQ(renderer().layerRedraws(), before) << "the trail, strip and letters are drawn over the layer";
+    EXPECT_EQ(renderer().layerChanges(), before) << "the trail, strip and letters are drawn over the layer";
     EXPECT_GE(renderer().layerReuses() - reusedBefore, 12);
     EXPECT_TRUE(renderer().stats().layerReused);
     expectSameAsDrawnWhole("three letters picked, the finger down");
@@ -58,7 +58,7 @@ TEST_F(KeptLayer, ARevealedWordShowsInTheFrameItIsJudgedAndTheLayerSettlesAfterw
     for (TargetWord* w : engine.scenes().activeScene()->findObjectsOfType<TargetWord>())
         solved = solved || (w->word == "own" && w->wordSolved);
     ASSERT_TRUE(solved);
-    EXPECT_TRUE(renderer().stats().layerRedrawn) << "the board changed in the frame of the judgement";
+    EXPECT_FALSE(renderer().stats().layerReused) << "the board changed in the frame of the judgement";
     expectSameAsDrawnWhole("the frame the word is revealed in");
     // While the tiles play their reveal the board changes every frame; once
     // they rest the layer is kept again.
@@ -69,9 +69,9 @@ TEST_F(KeptLayer, ARevealedWordShowsInTheFrameItIsJudgedAndTheLayerSettlesAfterw
     }
     EXPECT_TRUE(settled) << "the board kept changing after its reveal ended";
     expectSameAsDrawnWhole("the revealed word at rest");
-    const int redraws = renderer().layerRedraws();
+    const int redraws = renderer().layerChanges();
     frames(20);
-    EXPECT_EQ(renderer().layerRedraws(), redraws) << "a still screen redraws nothing";
+    EXPECT_EQ(renderer().layerChanges(), redraws) << "a still screen redraws nothing";
 }
 
 // A hinted letter glows on in its tile: drawn over the kept board, it shows at
@@ -91,9 +91,9 @@ TEST_F(KeptLayer, AHintedLetterShowsAtOnceAndGlowsWithoutRedrawingTheBoard) {
                 hinted += tileState(*row->child(n)) == "Hinted";
     ASSERT_EQ(hinted, 1);
     expectSameAsDrawnWhole("a letter hinted");
-    const int redraws = renderer().layerRedraws();
+    const int redraws = renderer().layerChanges();
     seconds(1);
-    EXPECT_EQ(renderer().layerRedraws(), redraws) << "the glow is drawn over the board";
+    EXPECT_EQ(renderer().layerChanges(), redraws) << "the glow is drawn over the board";
     expectSameAsDrawnWhole("the hinted letter glowing");
 }
 

@@ -46,10 +46,10 @@ TEST_F(RoomLayer, AStillRoomIsDrawnOnceWhileTheCloudsDrift) {
     wn::SceneObject* clouds = find("Sky/Clouds");
     ASSERT_NE(clouds, nullptr);
     const wn::Quat before = clouds->transform().rotation();
-    const int redraws = renderer().layerRedraws();
+    const int changes = renderer().layerChanges();
     seconds(2);
     EXPECT_NE(clouds->transform().rotation().w, before.w) << "the clouds turned meanwhile";
-    EXPECT_EQ(renderer().layerRedraws(), redraws);
+    EXPECT_EQ(renderer().layerChanges(), changes);
     EXPECT_TRUE(renderer().stats().layerReused);
     expectSameAsDrawnWhole("the still room over moved clouds");
 }
@@ -62,7 +62,7 @@ TEST_F(RoomLayer, ATurnedCameraAPopAndAMovingFigureDrawTheRoomAgain) {
 
     orbit->orbitBy({40, 0});
     frames(1);
-    EXPECT_TRUE(renderer().stats().layerRedrawn) << "the camera turned";
+    EXPECT_FALSE(renderer().stats().layerReused) << "the camera turned";
     expectSameAsDrawnWhole("while the camera turns");
     EXPECT_TRUE(settles()) << "the camera came to rest";
 
@@ -76,16 +76,16 @@ TEST_F(RoomLayer, ATurnedCameraAPopAndAMovingFigureDrawTheRoomAgain) {
     if (!piece->children().empty()) piece->children().front()->setActive(true);
     piece->getComponent<wn::Animator>()->play("overall_furniture_animation");
     frames(6);
-    EXPECT_TRUE(renderer().stats().layerRedrawn) << "the piece pops";
+    EXPECT_FALSE(renderer().stats().layerReused) << "the piece pops";
     expectSameAsDrawnWhole("while a piece pops");
     EXPECT_TRUE(settles()) << "the piece came to rest";
 
     wn::SceneObject* people = find("People");
     ASSERT_NE(people, nullptr);
     people->setActive(true);
-    const int redraws = renderer().layerRedraws();
+    const int changes = renderer().layerChanges();
     frames(10);
-    EXPECT_GE(renderer().layerRedraws() - redraws, 8) << "the people breathe";
+    EXPECT_GE(renderer().layerChanges() - changes, 8) << "the people breathe";
     expectSameAsDrawnWhole("with the people in the room");
 }
 
