@@ -278,6 +278,8 @@ void Engine::handleEvent(SDL_Event& ev) {
             break;
         }
     }
+    // Some back-ends lose what render targets hold (Direct3D, a phone's GL context).
+    if (ev.type == SDL_RENDER_TARGETS_RESET) renderer_->forgetCachedLayer();
     if (ev.type == SDL_APP_WILLENTERBACKGROUND) pause(true);
     if (ev.type == SDL_APP_DIDENTERFOREGROUND) pause(false);
     if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {

@@ -19,6 +19,9 @@ class Camera : public Component {
     Color clearColor = Color::rgb(0xBFE3F5);
     float depth = 0;            // cameras draw from the lowest depth up
     uint32_t cullingMask = ~0u; // layers drawn: bit (1 << layer)
+    // The world (meshes of order 0 and up) is the renderer's kept layer over the
+    // backdrop: while it draws the same, only the backdrop is rasterised again.
+    bool keepWorldLayer = false;
 
     // The camera as it stands this moment, sized to the drawing surface.
     Camera3D camera3D() const;

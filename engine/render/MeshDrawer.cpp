@@ -300,7 +300,7 @@ void MeshDrawer::drawWorld(const View& view, std::span<const MeshInstance> insta
 }
 
 void MeshDrawer::draw(Renderer& r, const Camera3D& camera, std::span<const MeshInstance> instances,
-                      const DirectionalLight& light) {
+                      const DirectionalLight& light, bool keepWorld) {
     stats_ = {};
     faces_.clear();
     vertices_.clear();
@@ -309,8 +309,14 @@ void MeshDrawer::draw(Renderer& r, const Camera3D& camera, std::span<const MeshI
     float t = std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * kDegToRad * 0.5f);
     View view{&camera, t * camera.aspect(), t, r.size(), r.pixelBias()};
     drawBackdrop(view, instances, light);
+    if (keepWorld) {
+        if (!sorted_.empty()) r.drawRaw(sorted_.data(), int(sorted_.size()));
+        sorted_.clear();
+        r.beginCachedLayer();
+    }
     drawWorld(view, instances, light);
     if (!sorted_.empty()) r.drawRaw(sorted_.data(), int(sorted_.size()));
+    if (keepWorld) r.endCachedLayer();
 }
 
 } // namespace wn

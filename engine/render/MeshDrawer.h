@@ -80,8 +80,10 @@ class MeshDrawer {
     MeshDrawer(const MeshDrawer&) = delete;
     MeshDrawer& operator=(const MeshDrawer&) = delete;
 
+    // keepWorld: the world is drawn as the renderer's kept layer over the
+    // backdrop (Renderer::beginCachedLayer), redrawn only when it draws otherwise.
     void draw(Renderer& r, const Camera3D& camera, std::span<const MeshInstance> instances,
-              const DirectionalLight& light = {});
+              const DirectionalLight& light = {}, bool keepWorld = false);
     const Stats& stats() const { return stats_; }
     // Keeps every drawn triangle of the next draws, in drawing order.
     void recordTriangles(bool on) { recording_ = on; }

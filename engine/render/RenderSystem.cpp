@@ -18,6 +18,19 @@ bool seesLayer(uint32_t mask, int layer) {
 }
 } // namespace
 
+MeshInstance RenderSystem::instanceOf(const MeshRenderer& m) {
+    MeshInstance inst;
+    inst.mesh = m.mesh.get();
+    inst.model = m.transform().localToWorldMatrix();
+    inst.color = m.color;
+    inst.cutaway = m.cutaway;
+    inst.outward = m.outward;
+    inst.order = m.order;
+    inst.unlit = m.unlit;
+    inst.moves = m.moves;
+    return inst;
+}
+
 void RenderSystem::renderWorld(Scene& scene, Renderer& r) {
     camerasDrawn_ = 0;
     std::vector<Camera*> cameras = scene.findObjectsOfType<Camera>();
@@ -43,18 +56,9 @@ void RenderSystem::renderWorld(Scene& scene, Renderer& r) {
         instances_.clear();
         for (MeshRenderer* m : meshes) {
             if (!m->mesh || !seesLayer(cam->cullingMask, m->object().layer())) continue;
-            MeshInstance inst;
-            inst.mesh = m->mesh.get();
-            inst.model = m->transform().localToWorldMatrix();
-            inst.color = m->color;
-            inst.cutaway = m->cutaway;
-            inst.outward = m->outward;
-            inst.order = m->order;
-            inst.unlit = m->unlit;
-            inst.moves = m->moves;
-            instances_.push_back(inst);
+            instances_.push_back(instanceOf(*m));
         }
-        drawer_.draw(r, view, instances_, sceneLight);
+        drawer_.draw(r, view, instances_, sceneLight, cam->keepWorldLayer);
         for (ParticleSystem* p : particles)
             if (!p->object().isUi() && seesLayer(cam->cullingMask, p->object().layer()))
                 p->drawWorld(r, view);

@@ -8,6 +8,7 @@
 
 namespace wn {
 
+class MeshRenderer;
 class Renderer;
 class Scene;
 
@@ -16,6 +17,8 @@ class RenderSystem {
     DirectionalLight light;
 
     void renderWorld(Scene& scene, Renderer& r);
+    // What a mesh renderer hands the mesh drawer this frame.
+    static MeshInstance instanceOf(const MeshRenderer& m);
     // What the last camera drew, for tests and the debug overlay.
     const MeshDrawer::Stats& lastStats() const { return drawer_.stats(); }
     int camerasDrawn() const { return camerasDrawn_; }

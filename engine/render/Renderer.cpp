@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -43,12 +44,17 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
             pixelBias_ = 0.5f;
             snapToPixels_ = true;
+            // Blending is done per pixel format there: the kept layer takes the
+            // window's, so it blends exactly as the window would.
+            if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) outputFormat_ = SDL_GetWindowPixelFormat(w);
         }
+        if (!SDL_RenderTargetSupported(renderer_)) layerCaching_ = false;
     }
     refreshSize();
 }
 
 Renderer::~Renderer() {
+    releaseLayerTexture();
     if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
     if (ownedSurface_) SDL_FreeSurface(ownedSurface_);
 }
@@ -67,6 +73,7 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height) {
         return nullptr;
     }
     auto r = std::make_unique<Renderer>(sdl);
+    r->outputFormat_ = surface->format->format;
     r->ownedSurface_ = surface;
     r->ownsRenderer_ = true;
     return r;
@@ -83,6 +90,7 @@ uint32_t Renderer::packRgba(Color c) {
 
 void Renderer::beginFrame(Color clear) {
     if (!renderer_) return;
+    if (recording_) drawRecordingDirectly(); // a frame that was never shown
     if (!clips_.empty()) {
         log::warning("Renderer: " + std::to_string(clips_.size()) +
                      " clip(s) still pushed at the start of a frame; every pushClip needs a popClip");
@@ -90,19 +98,256 @@ void Renderer::beginFrame(Color clear) {
     }
     refreshSize();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
-    SDL_RenderClear(renderer_);
+    if (layerArmed_ && layerCaching_) {
+        recording_ = true;
+        Recorded c{Recorded::Kind::Clear};
+        c.rect[0] = channel(clear.r);
+        c.rect[1] = channel(clear.g);
+        c.rect[2] = channel(clear.b);
+        c.rect[3] = channel(clear.a);
+        recorded_.push_back(c);
+    } else {
+        layerArmed_ = false;
+        SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b),
+                               channel(clear.a));
+        SDL_RenderClear(renderer_);
+    }
     stats_ = {};
     signature_ = 0x9e3779b97f4a7c15ull;
     sign(packRgba(clear) ^ (uint64_t(width_) << 32) ^ (uint64_t(height_) << 48));
 }
 
 void Renderer::present() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    if (recording_) drawRecordingDirectly();
+    SDL_RenderPresent(renderer_);
 }
 
 void Renderer::flushWithoutPresent() {
-    if (renderer_) SDL_RenderFlush(renderer_);
+    if (!renderer_) return;
+    if (recording_) drawRecordingDirectly();
+    SDL_RenderFlush(renderer_);
+}
+
+void Renderer::setLayerCaching(bool on) {
+    if (recording_) drawRecordingDirectly();
+    layerCaching_ = on && renderer_ && SDL_RenderTargetSupported(renderer_);
+    if (!layerCaching_) {
+        layerArmed_ = false;
+        releaseLayerTexture();
+    }
+}
+
+void Renderer::forgetCachedLayer() {
+    layerValid_ = false;
+    lastKey_ = 0;
+}
+
+void Renderer::releaseLayerTexture() {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerWidth_ = layerHeight_ = 0;
+    layerValid_ = false;
+}
+
+bool Renderer::ensureLayerTexture() {
+    if (layer_ && layerWidth_ == width_ && layerHeight_ == height_) return true;
+    releaseLayerTexture();
+    if (width_ <= 0 || height_ <= 0) return false;
+    const Uint32 format = outputFormat_ ? outputFormat_ : SDL_PIXELFORMAT_ARGB8888;
+    layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!layer_) {
+        log::warning(std::string("Renderer: no texture for the kept layer (") + SDL_GetError() +
+                     "); frames are drawn whole");
+        layerCaching_ = false;
+        return false;
+    }
+    // Copied one texel to one pixel.
+    SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);
+    layerWidth_ = width_;
+    layerHeight_ = height_;
+    return true;
+}
+
+void Renderer::beginCachedLayer() {
+    if (!renderer_) return;
+    if (recording_) drawRecordingDirectly(); // one kept layer a frame
+    layerArmed_ = false;
+    if (!layerCaching_) return;
+    recording_ = true;
+    middleLayer_ = true;
+    // The layer's own signature, apart from what the frame drew before it.
+    signatureBeforeLayer_ = signature_;
+    signature_ = 0x6c61796572ull ^ (uint64_t(width_) << 32) ^ (uint64_t(height_) << 48);
+    recorded_.push_back(Recorded{Recorded::Kind::Clear}); // transparent
+    setDeviceClip(clips_.empty() || clips_.back().w <= 0 ? std::nullopt : deviceClip());
+}
+
+void Renderer::endCachedLayer() {
+    if (!renderer_) return;
+    if (!recording_) {
+        // Drawn directly this time; the next frame records its layer.
+        if (!middleLayer_) layerArmed_ = layerCaching_;
+        return;
+    }
+    const bool middle = middleLayer_;
+    uint64_t key = signature_;
+    if (middle) {
+        signature_ = signatureBeforeLayer_;
+        sign(key);
+        key = ~key; // never taken for a first part's picture
+    }
+    recording_ = false;
+    middleLayer_ = false;
+    if (!ensureLayerTexture()) {
+        replay(!middle);
+        layerArmed_ = false;
+        return;
+    }
+    const bool changed = !layerValid_ || key != layerSignature_;
+    if (changed) layerChanges_++;
+    if (changed && key != lastKey_) {
+        // Not the picture of the frame before either: it is moving (a camera
+        // turning, a word's reveal), so it is drawn directly, as without a kept
+        // layer, and kept once it shows the same picture twice.
+        lastKey_ = key;
+        layerValid_ = false;
+        replay(!middle);
+        stats_.layerPassed = true;
+        if (!clips_.empty() && clips_.back().w > 0) setDeviceClip(deviceClip());
+        return;
+    }
+    lastKey_ = key;
+    if (changed) {
+        // What the layer covers: a layer in the middle is laid over the frame only there.
+        float x0 = float(width_), y0 = float(height_), x1 = 0, y1 = 0;
+        for (const SDL_Vertex& v : recordedVertices_) {
+            x0 = std::min(x0, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x);
+            y1 = std::max(y1, v.position.y);
+        }
+        const int bx = std::max(0, int(std::floor(x0)) - 1), by = std::max(0, int(std::floor(y0)) - 1);
+        const int bw = std::min(width_, int(std::ceil(x1)) + 2) - bx,
+                  bh = std::min(height_, int(std::ceil(y1)) + 2) - by;
+        layerBounds_[0] = bx;
+        layerBounds_[1] = by;
+        layerBounds_[2] = middle ? std::max(0, bw) : width_;
+        layerBounds_[3] = middle ? std::max(0, bh) : height_;
+        if (!middle) layerBounds_[0] = layerBounds_[1] = 0;
+        SDL_SetRenderTarget(renderer_, layer_);
+        replay(true);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        layerSignature_ = key;
+        layerValid_ = true;
+        layerRedraws_++;
+        stats_.layerRedrawn = true;
+    } else {
+        recorded_.clear();
+        recordedVertices_.clear();
+        recordedIndices_.clear();
+        lastVertexBlock_ = -1;
+        layerReuses_++;
+        stats_.layerReused = true;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // A frame's first part replaces the output; a layer in the middle lies over
+    // what was drawn before it, showing it where nothing of the layer is.
+    SDL_SetTextureBlendMode(layer_, middle ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_Rect bounds{layerBounds_[0], layerBounds_[1], layerBounds_[2], layerBounds_[3]};
+    if (!discard_ && bounds.w > 0 && bounds.h > 0) SDL_RenderCopy(renderer_, layer_, &bounds, &bounds);
+    stats_.drawCalls++;
+    stats_.triangles += 2;
+    // What follows is drawn under the clips pushed now.
+    if (!clips_.empty() && clips_.back().w > 0) setDeviceClip(deviceClip());
+}
+
+void Renderer::drawRecordingDirectly() {
+    recording_ = false;
+    layerArmed_ = false;
+    replay(!middleLayer_);
+    middleLayer_ = false;
+}
+
+void Renderer::replay(bool withClear) {
+    for (const Recorded& c : recorded_) {
+        switch (c.kind) {
+        case Recorded::Kind::Clear:
+            if (!withClear) break;
+            SDL_SetRenderDrawColor(renderer_, Uint8(c.rect[0]), Uint8(c.rect[1]), Uint8(c.rect[2]),
+                                   Uint8(c.rect[3]));
+            SDL_RenderClear(renderer_);
+            break;
+        case Recorded::Kind::Clip: {
+            SDL_Rect r{c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
+            SDL_RenderSetClipRect(renderer_, &r);
+            break;
+        }
+        case Recorded::Kind::NoClip:
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            break;
+        case Recorded::Kind::Geometry:
+            renderGeometry(c.texture, recordedVertices_.data() + c.firstVertex, c.vertexCount,
+                           c.indexCount ? recordedIndices_.data() + c.firstIndex : nullptr, c.indexCount,
+                           c.blend);
+            break;
+        }
+    }
+    recorded_.clear();
+    recordedVertices_.clear();
+    recordedIndices_.clear();
+    lastVertexBlock_ = -1;
+}
+
+int Renderer::renderGeometry(SDL_Texture* t, const SDL_Vertex* vertices, int count, const int* indices,
+                             int indexCount, bool blend, bool sameVertices) {
+    if (recording_) {
+        Recorded c{Recorded::Kind::Geometry};
+        c.texture = t;
+        c.blend = blend;
+        c.vertexCount = count;
+        if (sameVertices && lastVertexBlock_ >= 0) {
+            c.firstVertex = lastVertexBlock_;
+        } else {
+            c.firstVertex = lastVertexBlock_ = int(recordedVertices_.size());
+            recordedVertices_.insert(recordedVertices_.end(), vertices, vertices + count);
+        }
+        if (indices) {
+            c.firstIndex = int(recordedIndices_.size());
+            c.indexCount = indexCount;
+            recordedIndices_.insert(recordedIndices_.end(), indices, indices + indexCount);
+        }
+        recorded_.push_back(c);
+        return 0;
+    }
+    stats_.drawCalls++;
+    stats_.triangles += (indices ? indexCount : count) / 3;
+    if (discard_) return 0;
+    if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    int rc = SDL_RenderGeometry(renderer_, t, vertices, count, indices, indices ? indexCount : 0);
+    if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return rc;
+}
+
+void Renderer::setDeviceClip(std::optional<PixelClip> clip) {
+    if (recording_) {
+        Recorded c{clip ? Recorded::Kind::Clip : Recorded::Kind::NoClip};
+        if (clip) {
+            c.rect[0] = clip->x;
+            c.rect[1] = clip->y;
+            c.rect[2] = clip->w;
+            c.rect[3] = clip->h;
+        }
+        recorded_.push_back(c);
+        return;
+    }
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void Renderer::sign(uint64_t v) {
@@ -150,7 +395,9 @@ void Renderer::flush(const ShapeBuilder& shapes, const Texture* texture) {
 void Renderer::submitRuns(const int* idx, int count, const Texture* texture) {
     // Without indices the vertices themselves run in threes; SDL's software path is
     // quicker that way, so they are not given an index list.
-    if (texture) {
+    // Elsewhere (a GPU, or GL on llvmpipe) blending an opaque triangle costs next to
+    // nothing and gives the same pixels, while every extra call costs a state change.
+    if (texture || !snapToPixels_) {
         submit(idx, count, 0, texture, true);
         return;
     }
@@ -164,31 +411,31 @@ void Renderer::submitRuns(const int* idx, int count, const Texture* texture) {
         int end = start + 3;
         while (end < count && opaque(end) == runOpaque)
             end += 3;
-        if (!submit(idx ? idx + start : nullptr, end - start, idx ? 0 : start, nullptr, !runOpaque)) return;
+        if (!submit(idx ? idx + start : nullptr, end - start, idx ? 0 : start, nullptr, !runOpaque,
+                    start > 0))
+            return;
         start = end;
     }
 }
 
-bool Renderer::submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend) {
-    if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+bool Renderer::submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend,
+                      bool sameVertices) {
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
-    sign(uint64_t(reinterpret_cast<uintptr_t>(t)) ^ (blend ? 1u : 0u) ^ (uint64_t(count) << 40));
+    sign((texture ? texture->serial() : 0) ^ (blend ? 1u : 0u) ^ (uint64_t(count) << 40));
     if (indices) {
-        sign(converted_.data(), converted_.size() * sizeof(SDL_Vertex));
+        // The runs of one flush index the same vertices: signed (and recorded) once.
+        if (!sameVertices) sign(converted_.data(), converted_.size() * sizeof(SDL_Vertex));
         sign(indices, size_t(count) * sizeof(int));
     } else {
         sign(converted_.data() + firstVertex, size_t(count) * sizeof(SDL_Vertex));
     }
-    int rc = indices
-                 ? SDL_RenderGeometry(renderer_, t, converted_.data(), int(converted_.size()), indices, count)
-                 : SDL_RenderGeometry(renderer_, t, converted_.data() + firstVertex, count, nullptr, 0);
-    if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    int rc = indices ? renderGeometry(t, converted_.data(), int(converted_.size()), indices, count, blend,
+                                      sameVertices)
+                     : renderGeometry(t, converted_.data() + firstVertex, count, nullptr, 0, blend);
     if (rc != 0) {
         log::error(std::string("Renderer: geometry refused: ") + SDL_GetError());
         return false;
     }
-    stats_.drawCalls++;
-    stats_.triangles += count / 3;
     return true;
 }
 
@@ -197,17 +444,10 @@ void Renderer::drawRaw(const SDL_Vertex* vertices, int count, const Texture* tex
     bool opaque = !texture;
     for (int i = 0; opaque && i < count; ++i)
         opaque = vertices[i].color.a == 255;
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    sign(uint64_t(reinterpret_cast<uintptr_t>(texture ? texture->sdl() : nullptr)) ^ (uint64_t(count) << 40));
+    sign((texture ? texture->serial() : 0) ^ (uint64_t(count) << 40));
     sign(vertices, size_t(count) * sizeof(SDL_Vertex));
-    int rc = SDL_RenderGeometry(renderer_, texture ? texture->sdl() : nullptr, vertices, count, nullptr, 0);
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (rc != 0) {
-        log::error(std::string("Renderer: geometry refused: ") + SDL_GetError());
-        return;
-    }
-    stats_.drawCalls++;
-    stats_.triangles += count / 3;
+    int rc = renderGeometry(texture ? texture->sdl() : nullptr, vertices, count, nullptr, 0, !opaque);
+    if (rc != 0) log::error(std::string("Renderer: geometry refused: ") + SDL_GetError());
 }
 
 void Renderer::fillRect(Rect r, Color c) {
@@ -304,27 +544,34 @@ std::optional<Rect> Renderer::clip() const {
     return clips_.back();
 }
 
+std::optional<Renderer::PixelClip> Renderer::deviceClip() const {
+    if (clips_.empty()) return std::nullopt;
+    const Rect& r = clips_.back();
+    int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
+    int x1 = int(std::lround(r.x + r.w)), y1 = int(std::lround(r.y + r.h));
+    return PixelClip{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
 void Renderer::applyClip() {
     if (!renderer_) return;
     if (clips_.empty()) {
         sign(0xc11bull);
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        setDeviceClip(std::nullopt);
         return;
     }
     // SDL treats an empty clip rectangle as "no clipping", so an empty
     // intersection is kept here and drawing is skipped while it is on top.
-    const Rect& r = clips_.back();
-    if (r.w <= 0) return;
-    int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
-    int x1 = int(std::lround(r.x + r.w)), y1 = int(std::lround(r.y + r.h));
-    SDL_Rect sr{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    if (clips_.back().w <= 0) return;
+    std::optional<PixelClip> c = deviceClip();
+    SDL_Rect sr{c->x, c->y, c->w, c->h};
     sign(&sr, sizeof sr);
-    SDL_RenderSetClipRect(renderer_, &sr);
+    setDeviceClip(c);
 }
 
 std::vector<uint8_t> Renderer::readPixels() {
     std::vector<uint8_t> pixels;
     if (!renderer_ || width_ <= 0 || height_ <= 0) return pixels;
+    if (recording_) drawRecordingDirectly();
     pixels.resize(size_t(width_) * size_t(height_) * 4);
     // Read-back must see the whole output, whatever clip is active.
     SDL_Rect clipSaved;
@@ -341,6 +588,7 @@ std::vector<uint8_t> Renderer::readPixels() {
 
 Color Renderer::readPixel(int x, int y) {
     if (!renderer_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    if (recording_) drawRecordingDirectly();
     uint8_t p[4] = {0, 0, 0, 0};
     SDL_Rect r{x, y, 1, 1};
     if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, p, 4) != 0) return Color::clear();

@@ -18,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace wn {
@@ -82,12 +83,56 @@ class Renderer {
     // Written to a temporary name beside path, then renamed over it.
     bool savePng(const std::string& path);
 
-    // Counters since the last beginFrame, for benchmarks and the debug overlay.
+    // The kept layer: what a frame draws from beginFrame (the clear included) up to
+    // endCachedLayer is the same on most frames (a board, its panels and shadows),
+    // while only what comes after it moves. Such a frame records that part instead
+    // of drawing it; at endCachedLayer the recording's signature is compared with
+    // the layer kept in a texture of the output's size: the same, the texture is
+    // copied to the output and nothing of it is rasterised; new, the recording is
+    // drawn into the texture first. The kept pixels are the ones direct drawing
+    // makes: the layer starts from the opaque clear, so it is opaque and copied
+    // without blending, and a recording is drawn by the same rasteriser.
+    //
+    // A picture that differs from the frame before too is moving: it is drawn
+    // directly (no texture work) and kept once it shows the same twice in a row.
+    //
+    // Recording starts on the frame after one that called endCachedLayer; a frame
+    // that never reaches endCachedLayer (another screen) draws its recording
+    // directly at present, flushWithoutPresent or a read-back, and the next frame
+    // draws directly again. Without render targets (SDL_RenderTargetSupported) or
+    // with caching off, frames draw directly, as before.
+    void endCachedLayer();
+    // A kept layer in the middle of a frame (a still room over a sky whose clouds
+    // drift): what is drawn from here to endCachedLayer is recorded and kept in the
+    // same way, in a transparent texture laid over what the frame drew before it.
+    // Its pixels are the directly drawn ones where the layer is opaque (or not
+    // drawn at all); where a translucent face of it lies over nothing of the layer,
+    // it shows fainter over the backdrop than drawn directly. A frame has
+    // one kept layer: beginning one draws a recording in progress directly.
+    void beginCachedLayer();
+    void setLayerCaching(bool on);
+    bool layerCaching() const { return layerCaching_; }
+    // Drops the kept layer's picture, so the next frame draws it anew.
+    void forgetCachedLayer();
+
+    // Counters since the last beginFrame, for benchmarks and the debug overlay;
+    // drawCalls and triangles are what reached the rasteriser.
     struct Stats {
         int drawCalls = 0;
         int triangles = 0;
+        bool layerRedrawn = false; // the kept layer was drawn into its texture
+        bool layerReused = false;  // the kept layer was copied as it was
+        bool layerPassed = false;  // it changed again since the last frame: drawn directly
     };
     const Stats& stats() const { return stats_; }
+    // Since the renderer was made: how often the kept layer was drawn and reused.
+    int layerRedraws() const { return layerRedraws_; }
+    int layerReuses() const { return layerReuses_; }
+    // Frames whose kept layer showed something new (drawn into the texture or passed).
+    int layerChanges() const { return layerChanges_; }
+    // Discard (benchmarks): everything is converted, signed and recorded as for
+    // drawing, but nothing reaches the rasteriser.
+    void setDiscardGeometry(bool on) { discard_ = on; }
 
     // Added to every vertex position before it reaches SDL (see the constructor);
     // on the software back-end the biased positions are then rounded down to whole pixels.
@@ -103,11 +148,28 @@ class Renderer {
     // indices null: the vertices in order.
     void submitRuns(const int* indices, int count, const Texture* texture);
     // indices null: count vertices from firstVertex, in threes.
-    bool submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend);
+    // sameVertices: a further run of the flush whose vertices the last call gave.
+    bool submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend,
+                bool sameVertices = false);
     void applyClip();
     bool clippedAway() const { return !clips_.empty() && clips_.back().w <= 0; }
     void sign(const void* data, size_t bytes);
     void sign(uint64_t value);
+    // The device calls, or their recording while a frame records its kept layer.
+    int renderGeometry(SDL_Texture* t, const SDL_Vertex* vertices, int count, const int* indices,
+                       int indexCount, bool blend, bool sameVertices = false);
+    struct PixelClip {
+        int x, y, w, h;
+    };
+    void setDeviceClip(std::optional<PixelClip> clip);
+    // The top clip in whole pixels, as SDL takes it.
+    std::optional<PixelClip> deviceClip() const;
+    // Sends what was recorded to the current target, and forgets it.
+    void replay(bool withClear);
+    // Ends the recording of a frame that has no kept layer: drawn directly.
+    void drawRecordingDirectly();
+    bool ensureLayerTexture();
+    void releaseLayerTexture();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* ownedSurface_ = nullptr; // only for createSoftware
@@ -120,6 +182,33 @@ class Renderer {
     std::vector<SDL_Vertex> converted_;
     Stats stats_;
     uint64_t signature_ = 0;
+    bool discard_ = false;
+
+    struct Recorded {
+        enum class Kind { Clear, Geometry, Clip, NoClip } kind;
+        SDL_Texture* texture = nullptr;
+        bool blend = true;
+        int firstVertex = 0, vertexCount = 0;
+        int firstIndex = 0, indexCount = 0; // indexCount 0: the vertices in threes
+        int rect[4] = {0, 0, 0, 0};         // clip x, y, w, h; clear r, g, b, a
+    };
+    bool layerCaching_ = true;
+    bool layerArmed_ = false; // the last frame had a kept layer: this one records
+    bool recording_ = false;
+    bool middleLayer_ = false; // the recording is one begun by beginCachedLayer
+    uint64_t signatureBeforeLayer_ = 0;
+    std::vector<Recorded> recorded_;
+    std::vector<SDL_Vertex> recordedVertices_;
+    std::vector<int> recordedIndices_;
+    int lastVertexBlock_ = -1; // where the last recorded vertices start
+    SDL_Texture* layer_ = nullptr;
+    int layerWidth_ = 0, layerHeight_ = 0;
+    uint64_t layerSignature_ = 0;
+    bool layerValid_ = false;
+    uint32_t outputFormat_ = 0; // the software back-end's pixel format, kept by the layer too
+    int layerRedraws_ = 0, layerReuses_ = 0, layerChanges_ = 0;
+    uint64_t lastKey_ = 0;              // the last recorded frame's picture
+    int layerBounds_[4] = {0, 0, 0, 0}; // what the kept picture covers, in pixels
 };
 
 } // namespace wn

@@ -3,16 +3,23 @@
 #include "engine/platform/Log.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <utility>
 
 namespace wn {
+
+uint64_t Texture::nextSerial() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
 
 Texture::~Texture() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
 Texture::Texture(Texture&& o) noexcept
-    : texture_(std::exchange(o.texture_, nullptr)), width_(o.width_), height_(o.height_), blend_(o.blend_) {}
+    : texture_(std::exchange(o.texture_, nullptr)), width_(o.width_), height_(o.height_), blend_(o.blend_),
+      serial_(o.serial_) {}
 
 Texture& Texture::operator=(Texture&& o) noexcept {
     if (this != &o) {
@@ -21,6 +28,7 @@ Texture& Texture::operator=(Texture&& o) noexcept {
         width_ = o.width_;
         height_ = o.height_;
         blend_ = o.blend_;
+        serial_ = o.serial_;
     }
     return *this;
 }

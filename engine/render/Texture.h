@@ -1,5 +1,6 @@
 #pragma once
 // A picture uploaded to the renderer. Owns its SDL_Texture; move-only.
+#include <cstdint>
 #include <string>
 
 struct SDL_Texture;
@@ -14,7 +15,7 @@ class Texture {
   public:
     Texture() = default;
     Texture(SDL_Texture* texture, int width, int height)
-        : texture_(texture), width_(width), height_(height) {}
+        : texture_(texture), width_(width), height_(height), serial_(nextSerial()) {}
     ~Texture();
     Texture(Texture&& o) noexcept;
     Texture& operator=(Texture&& o) noexcept;
@@ -32,6 +33,9 @@ class Texture {
     int width() const { return width_; }
     int height() const { return height_; }
     SDL_Texture* sdl() const { return texture_; }
+    // Tells this picture from any other made in this run, also one that SDL later
+    // puts at the same address: what a frame's signature knows a texture by.
+    uint64_t serial() const { return serial_; }
 
     // Additive suits glows and sparkles: overlapping particles brighten rather than cover.
     void setBlendMode(BlendMode mode);
@@ -44,6 +48,9 @@ class Texture {
     int width_ = 0;
     int height_ = 0;
     BlendMode blend_ = BlendMode::Alpha;
+    uint64_t serial_ = 0;
+
+    static uint64_t nextSerial();
 };
 
 } // namespace wn

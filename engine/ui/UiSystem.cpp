@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasDrawable.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LiveElement.h"
+#include "engine/ui/LiveLayerStart.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/UiBatch.h"
 #include "engine/ui/UiWalker.h"
@@ -68,10 +70,21 @@ void UiSystem::ensureLayout(SceneObject& obj) {
     layout_.run(c->object());
 }
 
+namespace {
+
+bool insideLiveElement(const SceneObject* obj) {
+    for (; obj; obj = obj->parent())
+        if (auto* e = obj->getComponent<LiveElement>(); e && e->enabled()) return true;
+    return false;
+}
+
+} // namespace
+
 void UiSystem::draw(SceneManager& scenes, Renderer& renderer) {
     scenes_ = &scenes;
     const float height = float(renderer.height());
     UiBatch batch(renderer);
+    bool layerEnded = false;
     for (Canvas* canvas : rootCanvases(scenes)) {
         // A surface of another size than the screen the layout was made for (a
         // screenshot at a set size) gets its own fit first.
@@ -80,8 +93,13 @@ void UiSystem::draw(SceneManager& scenes, Renderer& renderer) {
             layout_.run(canvas->object());
         }
         const float scale = canvas->scaleFactor();
-        UiWalker::walk(*canvas, [&](const UiNode& node) {
-            if (node.alpha <= 0) return false; // nothing below can show
+        // Live elements before the kept layer's end are left out of it and drawn
+        // over it as it is laid (only when this canvas does end one).
+        bool endsLayerHere = false;
+        if (!layerEnded)
+            for (LiveLayerStart* l : canvas->object().getComponentsInChildren<LiveLayerStart>())
+                endsLayerHere = endsLayerHere || l->enabled();
+        auto drawNode = [&](const UiNode& node) {
             batch.setClip(clipToPixels(node.clip, scale, height));
             bool drawSelf = true;
             for (auto& c : node.object->components()) {
@@ -106,9 +124,36 @@ void UiSystem::draw(SceneManager& scenes, Renderer& renderer) {
                     d->drawOnCanvas(renderer, st);
                 }
             }
+        };
+        // The live elements passed over, in their own places of the tree, up to `end`.
+        auto drawLiveElements = [&](const SceneObject* end) {
+            bool passed = false;
+            UiWalker::walk(*canvas, [&](const UiNode& n) {
+                passed = passed || n.object == end;
+                if (passed || n.alpha <= 0) return false;
+                if (insideLiveElement(n.object)) drawNode(n);
+                return true;
+            });
+            batch.finish();
+        };
+        UiWalker::walk(*canvas, [&](const UiNode& node) {
+            if (endsLayerHere && !layerEnded) {
+                if (auto* live = node.object->getComponent<LiveLayerStart>(); live && live->enabled()) {
+                    batch.finish();
+                    renderer.endCachedLayer();
+                    layerEnded = true;
+                    drawLiveElements(node.object);
+                } else if (auto* e = node.object->getComponent<LiveElement>(); e && e->enabled()) {
+                    return false;
+                }
+            }
+            if (node.alpha <= 0) return false; // nothing below can show
+            drawNode(node);
             return true;
         });
         batch.finish();
+        // The layer's end was under something invisible: the live elements still show.
+        if (endsLayerHere && !layerEnded) drawLiveElements(nullptr);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LiveElement.h"
+#include "engine/ui/LiveLayerStart.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ads/BannerSettings.h"
@@ -174,6 +176,11 @@ void buildTemplates(GameplayManager& gm, SceneObject& board) {
         Text& t = label(fill(holder, "LetterImage"), "", m.tile * 0.62f, Palette::ink,
                         TextAnchor::MiddleCenter, "Quicksand-Bold");
         t.setEnabled(false);
+        // The coin breathes and a hinted letter glows while the rest of the board
+        // stands still: both are drawn over the kept picture of the board, which
+        // nothing of it covers (each lies inside its own tile).
+        coin.addComponent<LiveElement>();
+        t.object().addComponent<LiveElement>();
         holder.addComponent<Animator>(LevelScene::tileAnimations());
         return tile;
     };
@@ -337,10 +344,23 @@ void build(Scene& scene) {
     gm.targetWordsHolder2 = col2.ref();
     buildTemplates(gm, board);
 
+    // The letter circle: a cream plate, the trail over it, the letters on top.
+    // The plate comes before the praise and the strip (whose bands it does not
+    // reach), so it belongs to the still picture kept between frames, with the
+    // background, the top bar and the board; what follows is drawn every frame.
+    SceneObject& circle =
+        rect(root, "Circle", {0, kCircleY}, {2 * kPlateRadius, 2 * kPlateRadius}, {0.5f, 0});
+    Image& plate =
+        panel(circle, Color::rgb(0xfff6e8, 0.92f), Color::rgb(0xf3dfc4, 0.92f), kPlateRadius, true);
+    plate.shape = Image::Shape::Circle;
+    plate.border = Image::Border{Color::rgb(0xffffff, 0.7f), 8};
+    plate.shadow = Image::Shadow{{0, -14}, 30, Color{0.15f, 0.03f, 0.12f, 0.35f}};
+    plate.raycastTarget = false;
+    SceneObject& praiseAnchor = rect(root, "PraiseAnchor", {0, kPraiseY}, {800, kPraiseHeight}, {0.5f, 0});
+    praiseAnchor.addComponent<LiveLayerStart>();
     // Praise for a found word, in its band between the strip and the board.
     // Animated objects sit inside a placed anchor, since their clips move
     // them relative to it.
-    SceneObject& praiseAnchor = rect(root, "PraiseAnchor", {0, kPraiseY}, {800, kPraiseHeight}, {0.5f, 0});
     SceneObject& praise = fill(praiseAnchor, "Praise");
     praise.addComponent<CanvasGroup>().setAlpha(0);
     for (const char* word : {"Great!", "Nice!", "Awesome!", "Brilliant!"}) {
@@ -369,15 +389,6 @@ void build(Scene& scene) {
     strip.addComponent<AnimEvents>();
     gm.selectedLettersHolder = tiles.ref();
 
-    // The letter circle: a cream plate, the trail over it, the letters on top.
-    SceneObject& circle =
-        rect(root, "Circle", {0, kCircleY}, {2 * kPlateRadius, 2 * kPlateRadius}, {0.5f, 0});
-    Image& plate =
-        panel(circle, Color::rgb(0xfff6e8, 0.92f), Color::rgb(0xf3dfc4, 0.92f), kPlateRadius, true);
-    plate.shape = Image::Shape::Circle;
-    plate.border = Image::Border{Color::rgb(0xffffff, 0.7f), 8};
-    plate.shadow = Image::Shadow{{0, -14}, 30, Color{0.15f, 0.03f, 0.12f, 0.35f}};
-    plate.raycastTarget = false;
     SceneObject& lineObj = fill(root, "Line");
     // Over the plate and under the letters, a third of a letter wide and in
     // the picked letters' colour, so the path reads as one with them.

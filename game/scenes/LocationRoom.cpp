@@ -359,6 +359,7 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     camObj.setTag("MainCamera");
     Camera& cam = camObj.addComponent<Camera>();
     cam.clearColor = d.skyBottom;
+    cam.keepWorldLayer = true; // a still room is not drawn again while the clouds drift
     cam.farClip = 300;
     cam.nearClip = 0.2f;
     // The whole room in the part of the screen the heads-up bars leave free.

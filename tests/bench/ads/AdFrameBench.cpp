@@ -21,6 +21,7 @@
 #include "game/ads/UnitAdScript.h"
 #include "game/remote/GameSettings.h"
 #include "game/scenes/AdObjects.h"
+#include "tests/bench/ads/AdBenchEngine.h"
 #include "tools/devserver/DevServer.h"
 
 #include <benchmark/benchmark.h>
@@ -37,14 +38,6 @@ using wn::devserver::DevServer;
 
 enum class Server { Quick, Slow, None };
 
-// CPU time of the calling thread: what the frame itself cost, not the time the
-// machine gave to other threads (the networks', the server's) meanwhile.
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 void adFrames(benchmark::State& state, Server kind) {
     wn::log::setEchoToStderr(false);
     DevServer server({});
@@ -56,21 +49,9 @@ void adFrames(benchmark::State& state, Server kind) {
     GameSettings::setOverride("houseAdIndexUrl",
                               std::getenv("BENCH_HOUSE") ? base + "/ads/AdsIndex.plist" : "");
 
-    wn::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.memoryPrefs = true;
-    cfg.audioDevice = false;
-    cfg.drawEveryFrame = false;
-    wn::Engine engine(cfg);
-    std::string why;
-    if (!engine.init(&why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    engine.context().reachability->setOverride(true);
-    engine.scenes().registerScene("AdsBench", [](wn::Scene& s) { AdObjects::build(s); });
-    engine.scenes().loadSceneNow("AdsBench", &why);
-    engine.step(1.0 / 60);
+    std::unique_ptr<wn::Engine> engine = wn::bench::startAdEngine(state, wn::bench::Draw::Skip, "AdsBench");
+    if (!engine) return;
+    engine->step(1.0 / 60);
 
     double slowest = 0, slowestCpu = 0;
     long frame = 0;
@@ -83,9 +64,9 @@ void adFrames(benchmark::State& state, Server kind) {
             if (AdsHandler* a = AdsHandler::Instance) a->InitPlacementNetwork();
         }
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = threadCpuSeconds();
-        engine.step(1.0 / 60);
-        const double cpu = threadCpuSeconds() - c0;
+        const double c0 = wn::bench::threadCpuSeconds();
+        engine->step(1.0 / 60);
+        const double cpu = wn::bench::threadCpuSeconds() - c0;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(seconds);
         slowest = std::max(slowest, seconds * 1e6);
@@ -105,7 +86,7 @@ void adFrames(benchmark::State& state, Server kind) {
     state.SetLabel(kind == Server::Quick  ? "ad server answers at once"
                    : kind == Server::Slow ? "every answer 400 ms late"
                                           : "no ad server");
-    engine.shutdown();
+    engine->shutdown();
 }
 
 } // namespace

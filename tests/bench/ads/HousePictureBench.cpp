@@ -25,6 +25,7 @@
 #include "game/ads/CustomeAdDownloader.h"
 #include "game/remote/GameSettings.h"
 #include "game/scenes/AdObjects.h"
+#include "tests/bench/ads/AdBenchEngine.h"
 #include "tests/support/EncodedPictures.h"
 #include "tools/devserver/DevServer.h"
 
@@ -41,12 +42,6 @@
 namespace {
 
 using wn::devserver::DevServer;
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 double residentMegabytes() {
     std::ifstream in("/proc/self/statm");
@@ -84,31 +79,18 @@ void housePicture(benchmark::State& state, const char* format, Path path) {
     GameSettings::setOverride("adServerUrl", server.baseUrl());
     GameSettings::setOverride("houseAdIndexUrl", server.url("/ads/AdsIndex.plist"));
 
-    wn::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.memoryPrefs = true;
-    cfg.audioDevice = false;
-    cfg.drawEveryFrame = true;
-    cfg.windowWidth = 540;
-    cfg.windowHeight = 960;
-    wn::Engine engine(cfg);
-    std::string why;
-    if (!engine.init(&why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    engine.context().reachability->setOverride(true);
-    engine.scenes().registerScene("HousePictureBench", [](wn::Scene& s) { AdObjects::build(s); });
-    engine.scenes().loadSceneNow("HousePictureBench", &why);
+    std::unique_ptr<wn::Engine> engine =
+        wn::bench::startAdEngine(state, wn::bench::Draw::Software, "HousePictureBench");
+    if (!engine) return;
     CustomeAdDownloader* d = CustomeAdDownloader::instance;
 
     double slowest = 0, slowestCpu = 0, rssBefore = 0, rssAfter = 0, rssPeak = 0;
     int frames = 0, texture = 0;
     auto frame = [&](auto&& inside) {
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = threadCpuSeconds();
+        const double c0 = wn::bench::threadCpuSeconds();
         inside();
-        const double cpu = threadCpuSeconds() - c0;
+        const double cpu = wn::bench::threadCpuSeconds() - c0;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         slowest = std::max(slowest, wall * 1e6);
         slowestCpu = std::max(slowestCpu, cpu * 1e6);
@@ -119,30 +101,30 @@ void housePicture(benchmark::State& state, const char* format, Path path) {
         if (path == Path::Worker) {
             // The list first (its fetch starts 5 s in), so that the frames measured are the picture's own.
             for (int i = 0; i < 100000 && !d->haveCustomeAdData; ++i) {
-                engine.step(1.0 / 60);
+                engine->step(1.0 / 60);
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
             rssBefore = rssPeak = residentMegabytes();
             slowest = slowestCpu = 0;
             frames = 0;
             for (int i = 0; i < 100000 && !d->customImage; ++i) {
-                frame([&] { engine.step(1.0 / 60); });
+                frame([&] { engine->step(1.0 / 60); });
                 std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a display's pace, roughly
             }
             for (int i = 0; i < 5; ++i)
-                frame([&] { engine.step(1.0 / 60); });
+                frame([&] { engine->step(1.0 / 60); });
             if (d->customImage && d->customImage->texture) texture = d->customImage->texture->width();
         } else {
             // The downloader's own fetch starts 5 s in: this path is over long before.
             rssBefore = rssPeak = residentMegabytes();
             std::optional<CustomAdPicture> kept;
             frame([&] {
-                kept = CustomAdDataHandler::TextureToSprite(bytes, engine.context().textures, "Big");
-                engine.step(1.0 / 60);
+                kept = CustomAdDataHandler::TextureToSprite(bytes, engine->context().textures, "Big");
+                engine->step(1.0 / 60);
             });
             if (kept && kept->texture) texture = kept->texture->width();
             for (int i = 0; i < 5; ++i)
-                frame([&] { engine.step(1.0 / 60); });
+                frame([&] { engine->step(1.0 / 60); });
             rssAfter = residentMegabytes();
         }
         if (path == Path::Worker) rssAfter = residentMegabytes();
@@ -156,7 +138,7 @@ void housePicture(benchmark::State& state, const char* format, Path path) {
     state.counters["rss_peak_mb"] = rssPeak;
     state.counters["texture_px"] = texture;
     state.counters["bytes_kb"] = double(bytes.size()) / 1024.0;
-    engine.shutdown();
+    engine->shutdown();
     server.stop();
     CustomAdDataHandler::persistantPath.clear();
     std::filesystem::remove_all(dir);

@@ -1,21 +1,26 @@
 // A location's costs: reading its story file, building the scene with its first
 // frame, and one frame of a finished room while the camera orbits (projection,
 // lighting, culling and sorting of every face; the triangle counts are
-// reported). The room is measured with the software rasteriser and without any
-// rasterising, where what is left is the game's and the mesh drawer's own work.
+// reported). The frames draw with the game's fonts and are measured in the ways
+// of bench::Draw: through the software rasteriser, built and converted but not
+// rasterised (the game's, the mesh drawer's and the renderer's own work), not
+// drawn, and in a real window.
 #include "engine/app/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/scenes/LocationScene.h"
 #include "game/story/LocationFile.h"
 #include "game/story/OrbitCamera.h"
+#include "tests/bench/support/BenchEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,10 +34,10 @@ using namespace wn;
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(WORDNEST_SOURCE_DIR) / "content";
+using wn::bench::Draw;
 
 std::string storyText() {
-    std::ifstream in(kContent / "story" / "decor1.json");
+    std::ifstream in(bench::sourceContent() / "story" / "decor1.json");
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -40,20 +45,8 @@ std::string storyText() {
 
 struct Bench {
     std::unique_ptr<Engine> engine;
-    explicit Bench(bool draw) {
-        log::setEchoToStderr(false);
-        EngineConfig c;
-        c.headless = true;
-        c.memoryPrefs = true;
-        c.audioDevice = false;
-        c.seed = 3;
-        c.windowWidth = 540;
-        c.windowHeight = 960;
-        c.contentDir = kContent;
-        c.drawEveryFrame = draw;
-        engine = std::make_unique<Engine>(c);
-        std::string why;
-        if (!engine->init(&why)) std::abort();
+    explicit Bench(Draw draw) {
+        engine = bench::startEngine(bench::benchConfig(draw), draw);
         LocationScene::registerAll(*engine);
     }
     void finishedRoom() {
@@ -81,57 +74,78 @@ void BM_StoryFileParseAndCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_StoryFileParseAndCheck)->Unit(benchmark::kMillisecond);
 
-// Arg 0: no rasterising; 1: the software rasteriser draws the first frame.
+// Arg: how the first frame is drawn (bench::Draw: 0 software, 1 built, not rasterised, 2 not drawn).
 void BM_LocationBuildAndFirstFrame(benchmark::State& state) {
-    Bench b(state.range(0) != 0);
+    const Draw draw = Draw(state.range(0));
+    Bench b(draw);
     for (auto _ : state)
         b.load();
+    state.SetLabel(bench::drawName(draw));
 }
-BENCHMARK(BM_LocationBuildAndFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocationBuildAndFirstFrame)
+    ->Arg(int(Draw::Software))
+    ->Arg(int(Draw::Discard))
+    ->Arg(int(Draw::Skip))
+    ->Unit(benchmark::kMillisecond);
 
-// One frame of the finished lounge while the camera orbits a little each frame.
-// Arg 0: the frame's update plus the room's 3D pass into a renderer that draws
-// nothing; 1: the whole frame through the software rasteriser (room and canvases).
-void BM_FinishedRoomOrbitFrame(benchmark::State& state) {
-    const bool raster = state.range(0) != 0;
-    Bench b(raster);
+// One frame of the finished lounge, the whole frame (room and canvases) drawn
+// as bench::Draw says. Args: how it is drawn; whether the room is kept in a
+// texture between frames (1) or drawn whole every frame (0); whether the camera
+// orbits a little each frame (1) or stands still while the clouds turn (0).
+// "cpu_ms" is the frame's CPU time in the whole process (a window's GL
+// rasteriser has threads of its own); "layer_redraws" the frames that drew the
+// kept room again.
+void BM_FinishedRoomFrame(benchmark::State& state) {
+    const Draw draw = Draw(state.range(0));
+    const bool keep = state.range(1) != 0, orbits = state.range(2) != 0;
+    if (!bench::windowAllowed(state, draw)) return;
+    Bench b(draw);
+    b.engine->renderer().setLayerCaching(keep);
     b.finishedRoom();
     b.load();
     Scene* scene = b.engine->scenes().activeScene();
     OrbitCamera* orbit = scene->findObjectOfType<OrbitCamera>();
-    // The room's 3D pass as the render system makes it, through the 540 x 960
-    // camera, into a renderer that has nothing to draw on.
+    // The people breathe, which is the room moving; the still room is without them.
+    if (!orbits)
+        if (SceneObject* people = scene->findPath("People")) people->setActive(false);
+    for (int i = 0; i < 30; ++i)
+        b.engine->step(1.0 / 60.0);
+    const int redrawsBefore = b.engine->renderer().layerRedraws();
+    double cpu = 0;
+    for (auto _ : state) {
+        if (orbits) orbit->orbitBy({6, 0});
+        const double c0 = bench::processCpuSeconds();
+        b.engine->step(1.0 / 60.0);
+        cpu += bench::processCpuSeconds() - c0;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / double(state.iterations()));
+    state.counters["triangles"] = double(b.engine->renderer().stats().triangles);
+    state.counters["layer_redraws"] = double(b.engine->renderer().layerRedraws() - redrawsBefore);
+    // The room's own share, from one pass of its meshes as the render system makes it.
     MeshDrawer drawer;
     Renderer nothing(nullptr);
     std::vector<MeshInstance> instances;
-    DirectionalLight light;
-    auto roomPass = [&] {
-        Camera* cam = Camera::main(*scene);
-        Camera3D view = cam->camera3D();
-        view.setViewport(540, 960);
-        instances.clear();
-        for (MeshRenderer* m : scene->findObjectsOfType<MeshRenderer>()) {
-            MeshInstance inst;
-            inst.mesh = m->mesh.get();
-            inst.model = m->transform().localToWorldMatrix();
-            inst.color = m->color;
-            inst.cutaway = m->cutaway;
-            inst.outward = m->outward;
-            inst.order = m->order;
-            inst.unlit = m->unlit;
-            instances.push_back(inst);
-        }
-        drawer.draw(nothing, view, instances, light);
-    };
-    for (auto _ : state) {
-        orbit->orbitBy({6, 0});
-        b.engine->step(1.0 / 60.0);
-        if (!raster) roomPass();
-    }
-    roomPass();
-    state.counters["triangles"] = double(drawer.stats().triangles);
-    state.counters["drawn"] = double(drawer.stats().drawn);
+    Camera3D view = Camera::main(*scene)->camera3D();
+    view.setViewport(540, 960);
+    for (MeshRenderer* m : scene->findObjectsOfType<MeshRenderer>())
+        instances.push_back(RenderSystem::instanceOf(*m));
+    drawer.draw(nothing, view, instances);
+    state.counters["room_triangles"] = double(drawer.stats().triangles);
+    state.counters["room_drawn"] = double(drawer.stats().drawn);
+    state.SetLabel(std::string(bench::drawName(draw)) + (keep ? ", room kept" : ", all drawn") +
+                   (orbits ? ", orbiting" : ", still"));
 }
-BENCHMARK(BM_FinishedRoomOrbitFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinishedRoomFrame)
+    ->Args({int(Draw::Software), 1, 1})
+    ->Args({int(Draw::Software), 0, 1})
+    ->Args({int(Draw::Software), 1, 0})
+    ->Args({int(Draw::Software), 0, 0})
+    ->Args({int(Draw::Discard), 1, 1})
+    ->Args({int(Draw::Skip), 0, 1})
+    ->Args({int(Draw::Window), 1, 1})
+    ->Args({int(Draw::Window), 0, 1})
+    ->Args({int(Draw::Window), 1, 0})
+    ->Args({int(Draw::Window), 0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

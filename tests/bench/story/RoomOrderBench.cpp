@@ -17,6 +17,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/scenes/LocationScene.h"
+#include "tests/bench/support/BenchEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,7 @@ using namespace wn;
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(WORDNEST_SOURCE_DIR) / "content";
+using wn::bench::Draw;
 
 struct FurnishedRoom {
     std::unique_ptr<Engine> engine;
@@ -38,19 +39,10 @@ struct FurnishedRoom {
 
     // copies: how many times the furniture stands in the world (1 = the room as shipped).
     FurnishedRoom(int room, int copies) {
-        log::setEchoToStderr(false);
-        EngineConfig c;
-        c.headless = true;
-        c.memoryPrefs = true;
-        c.audioDevice = false;
-        c.seed = 3;
-        c.windowWidth = 540;
-        c.windowHeight = 960;
-        c.contentDir = kContent;
-        engine = std::make_unique<Engine>(c);
-        std::string why;
-        if (!engine->init(&why)) std::abort();
+        engine =
+            bench::startEngine(bench::benchConfig(Draw::Software, bench::sourceContent()), Draw::Software);
         LocationScene::registerAll(*engine);
+        std::string why;
         engine->prefs().setString("once_in_life", "sds");
         if (!engine->scenes().loadSceneNow("decor" + std::to_string(room), &why)) std::abort();
         engine->step(1.0 / 60.0);
