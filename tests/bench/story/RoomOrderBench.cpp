@@ -170,6 +170,26 @@ void BM_RoomTreeBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomTreeBuild)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
+// Arg: the room. The tree built again in the same drawer, as the game does
+// when a task is done: a piece leaves the room and comes back each time, and
+// the drawer's memory from the build before is reused.
+void BM_RoomTreeRebuild(benchmark::State& state) {
+    FurnishedRoom room(int(state.range(0)), 1);
+    Renderer nothing(nullptr);
+    Camera3D cam = room.camera(36);
+    MeshDrawer drawer;
+    drawer.draw(nothing, cam, room.instances);
+    std::vector<MeshInstance> without(room.instances.begin(), room.instances.end() - 1);
+    bool full = true;
+    for (auto _ : state) {
+        full = !full;
+        drawer.draw(nothing, cam, full ? room.instances : without);
+        if (!drawer.stats().rebuilt) state.SkipWithError("the tree was not built again");
+    }
+    state.counters["pieces"] = drawer.stats().pieces;
+}
+BENCHMARK(BM_RoomTreeRebuild)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
 // The same with the floor cut 8 x 8 finer, as baked light per vertex may want
 // it: the extra triangles lie in the planes the tree splits off first, so the
 // build should grow by little more than their count.
