@@ -10,13 +10,20 @@ namespace {
 
 // How many of a cell's own planes are tried at each node, and on how many of
 // its pieces each is scored. Trying more saves few cuts in rooms made of boxes
-// and cylinders and costs build time in proportion: 16 planes on 400 pieces
-// gave the same pieces within a percent at half again the build time.
-constexpr int kCandidates = 8;
-constexpr int kScoredPieces = 100;
+// and cylinders and costs build time in proportion: 8 planes on 100 pieces left
+// the terrace 2.5% fewer pieces for 40% more build time.
+constexpr int kCandidates = 4;
+constexpr int kScoredPieces = 40;
 // A cut is worth this much imbalance: cuts add pieces to every later walk, an
 // uneven tree only lengthens the build.
 constexpr int kCutWeight = 8;
+
+// A plane that cuts nothing and holds this share of a cell's area (the floor
+// with everything pressed into it, a wall) is taken before any scoring: what
+// lies in it is never cut again. It is looked for in big cells only.
+constexpr float kFreePlaneShare = 0.1f;
+constexpr int kFreePlaneCell = 256;
+constexpr int kFreePlaneTries = 3;
 
 // Twice the area below which a triangle counts as a line or a point.
 constexpr float kMinDoubleArea = 1e-10f;
@@ -33,6 +40,7 @@ void BspTree::clear() {
     vertices_.clear();
     pieces_.clear();
     pieceNormals_.clear();
+    pieceAreas_.clear();
     nodes_.clear();
     nodePieces_.clear();
 }
@@ -47,58 +55,79 @@ int BspTree::addPiece(int a, int b, int c, const Triangle& from) {
     t.c = c;
     pieces_.push_back(t);
     pieceNormals_.push_back(n.normalized());
+    pieceAreas_.push_back(n.length());
     return int(pieces_.size()) - 1;
 }
 
 void BspTree::build(std::vector<Vec3> vertices, const std::vector<Triangle>& triangles) {
     clear();
     vertices_ = std::move(vertices);
-    std::vector<int> all;
-    all.reserve(triangles.size());
+    // Every cell's list lives in one array, used as a stack: a cell's list lies
+    // above those of the cells still waiting, its children's lists replace it.
+    std::vector<int>& lists = lists_;
+    lists.clear();
+    // Rooms come out at two to four pieces a triangle: room for that at once.
+    pieces_.reserve(triangles.size() * 4);
+    pieceNormals_.reserve(triangles.size() * 4);
+    pieceAreas_.reserve(triangles.size() * 4);
+    vertices_.reserve(vertices_.size() + triangles.size() * 3);
     for (const Triangle& t : triangles) {
         int p = addPiece(t.a, t.b, t.c, t);
-        if (p >= 0) all.push_back(p);
+        if (p >= 0) lists.push_back(p);
     }
-    if (all.empty()) return;
+    if (lists.empty()) return;
 
     // Depth first with an explicit stack: a badly shaped input must not run the
     // call stack out.
     nodes_.push_back({});
-    std::vector<Work> stack;
-    stack.push_back({0, std::move(all)});
-    std::vector<int> on;
+    std::vector<Work>& stack = work_;
+    stack.clear();
+    int rootSolid = pieces_[size_t(lists[0])].solid;
+    for (int p : lists)
+        if (pieces_[size_t(p)].solid != rootSolid) rootSolid = -1;
+    stack.push_back({0, 0, int(lists.size()), rootSolid});
+    std::vector<int>&on = on_, &front = front_, &back = back_;
     while (!stack.empty()) {
-        Work w = std::move(stack.back());
+        const Work w = stack.back();
         stack.pop_back();
+        const std::span<const int> cell(lists.data() + w.begin, size_t(w.end - w.begin));
         // A cell of one convex solid is cut by its first piece's plane: the rest
         // of the solid lies behind it, so no scoring is needed and nothing is cut.
-        const int solid = pieces_[size_t(w.pieces[0])].solid;
-        const bool oneSolid = solid >= 0 && std::all_of(w.pieces.begin(), w.pieces.end(), [&](int p) {
-                                  return pieces_[size_t(p)].solid == solid;
-                              });
+        const bool oneSolid = w.solid >= 0;
         Vec3 normal;
         float offset = 0;
-        std::vector<int> front, back;
+        // Which solid each side holds, told to its cell: kNoSolid while the side
+        // is empty, -1 once it holds more than one (or a piece of none).
+        constexpr int kNoSolid = -2;
+        int frontSolid = kNoSolid, backSolid = kNoSolid;
+        auto note = [](int& side, int solid) { side = side == kNoSolid || side == solid ? solid : -1; };
         for (int attempt = oneSolid ? 1 : 0; attempt < 2; ++attempt) {
             // A plane that leaves every piece on one side would loop for ever; a
             // piece's own plane always takes that piece at least.
             if (attempt == 0) {
-                choosePlane(w.pieces, normal, offset);
+                if (int(cell.size()) < kFreePlaneCell || !freePlane(cell, normal, offset))
+                    choosePlane(cell, normal, offset);
             } else {
-                normal = pieceNormals_[size_t(w.pieces[0])];
-                offset = Vec3::dot(normal, vertices_[size_t(pieces_[size_t(w.pieces[0])].a)]);
+                normal = pieceNormals_[size_t(cell[0])];
+                offset = Vec3::dot(normal, vertices_[size_t(pieces_[size_t(cell[0])].a)]);
             }
             front.clear();
             back.clear();
             on.clear();
-            for (int p : w.pieces) {
+            frontSolid = backSolid = kNoSolid;
+            for (int p : cell) {
                 const Triangle& t = pieces_[size_t(p)];
+                const int solid = t.solid;
                 int sides = sideOf(Vec3::dot(normal, vertices_[size_t(t.a)]) - offset) |
                             sideOf(Vec3::dot(normal, vertices_[size_t(t.b)]) - offset) |
                             sideOf(Vec3::dot(normal, vertices_[size_t(t.c)]) - offset);
-                if (sides == kOn)
+                if (sides == kOn) {
                     on.push_back(p);
-                else if (sides == kFront)
+                    continue;
+                }
+                if (sides != kBack) note(frontSolid, solid);
+                if (sides != kFront) note(backSolid, solid);
+                if (sides == kFront)
                     front.push_back(p);
                 else if (sides == kBack)
                     back.push_back(p);
@@ -117,23 +146,96 @@ void BspTree::build(std::vector<Vec3> vertices, const std::vector<Triangle>& tri
         node.first = int(nodePieces_.size());
         node.count = int(on.size());
         nodePieces_.insert(nodePieces_.end(), on.begin(), on.end());
-        if (!front.empty()) {
-            nodes_[size_t(w.node)].front = int(nodes_.size());
-            nodes_.push_back({});
-            stack.push_back({int(nodes_.size()) - 1, std::move(front)});
-        }
+        // This cell's list is done with: the back list takes its place, the
+        // front list goes above it and is built first.
+        lists.resize(size_t(w.begin));
         if (!back.empty()) {
             nodes_[size_t(w.node)].back = int(nodes_.size());
             nodes_.push_back({});
-            stack.push_back({int(nodes_.size()) - 1, std::move(back)});
+            stack.push_back(
+                {int(nodes_.size()) - 1, int(lists.size()), int(lists.size() + back.size()), backSolid});
+            lists.insert(lists.end(), back.begin(), back.end());
+        }
+        if (!front.empty()) {
+            nodes_[size_t(w.node)].front = int(nodes_.size());
+            nodes_.push_back({});
+            stack.push_back(
+                {int(nodes_.size()) - 1, int(lists.size()), int(lists.size() + front.size()), frontSolid});
+            lists.insert(lists.end(), front.begin(), front.end());
         }
     }
+    // Only the pieces the nodes hold are kept: a triangle that was cut is gone.
+    std::vector<Triangle> kept;
+    kept.reserve(nodePieces_.size());
+    for (int& p : nodePieces_) {
+        kept.push_back(pieces_[size_t(p)]);
+        p = int(kept.size()) - 1;
+    }
+    pieces_ = std::move(kept);
+    pieceNormals_.clear();
+    pieceAreas_.clear();
 }
 
-void BspTree::choosePlane(const std::vector<int>& pieces, Vec3& bestNormal, float& bestOffset) const {
+bool BspTree::freePlane(std::span<const int> pieces, Vec3& normal, float& offset) const {
+    // The planes of the few biggest pieces are tried: the floor's plane holds the
+    // biggest share of a room even when it comes in small tiles, since all that
+    // lies flat on it shares it.
+    float total = 0;
+    int big[kFreePlaneTries];
+    float bigArea[kFreePlaneTries];
+    int found = 0;
+    for (int p : pieces) {
+        float a = pieceAreas_[size_t(p)];
+        total += a;
+        if (found < kFreePlaneTries || a > bigArea[found - 1]) {
+            int k = found < kFreePlaneTries ? found++ : found - 1;
+            for (; k > 0 && bigArea[k - 1] < a; --k) {
+                big[k] = big[k - 1];
+                bigArea[k] = bigArea[k - 1];
+            }
+            big[k] = p;
+            bigArea[k] = a;
+        }
+    }
+    float bestOn = total * kFreePlaneShare;
+    bool any = false;
+    for (int k = 0; k < found; ++k) {
+        Vec3 n = pieceNormals_[size_t(big[k])];
+        float d = Vec3::dot(n, vertices_[size_t(pieces_[size_t(big[k])].a)]);
+        float onArea = 0;
+        bool cuts = false;
+        for (int p : pieces) {
+            const Triangle& t = pieces_[size_t(p)];
+            int sides = sideOf(Vec3::dot(n, vertices_[size_t(t.a)]) - d) |
+                        sideOf(Vec3::dot(n, vertices_[size_t(t.b)]) - d) |
+                        sideOf(Vec3::dot(n, vertices_[size_t(t.c)]) - d);
+            if (sides == kBoth) {
+                cuts = true;
+                break;
+            }
+            if (sides == kOn) onArea += pieceAreas_[size_t(p)];
+        }
+        if (cuts || onArea < bestOn) continue;
+        bestOn = onArea;
+        normal = n;
+        offset = d;
+        any = true;
+    }
+    return any;
+}
+
+void BspTree::choosePlane(std::span<const int> pieces, Vec3& bestNormal, float& bestOffset) const {
     const int n = int(pieces.size());
     const int tries = std::min(n, kCandidates);
     const int scored = std::min(n, kScoredPieces);
+    // The scored pieces' corners, copied once: every candidate reads them in a row.
+    sample_.resize(size_t(scored) * 3);
+    for (int i = 0; i < scored; ++i) {
+        const Triangle& t = pieces_[size_t(pieces[size_t(i * n / scored)])];
+        sample_[size_t(i) * 3] = vertices_[size_t(t.a)];
+        sample_[size_t(i) * 3 + 1] = vertices_[size_t(t.b)];
+        sample_[size_t(i) * 3 + 2] = vertices_[size_t(t.c)];
+    }
     long bestScore = -1;
     for (int k = 0; k < tries; ++k) {
         int cand = pieces[size_t(k * n / tries)];
@@ -141,10 +243,9 @@ void BspTree::choosePlane(const std::vector<int>& pieces, Vec3& bestNormal, floa
         float offset = Vec3::dot(normal, vertices_[size_t(pieces_[size_t(cand)].a)]);
         long fronts = 0, backs = 0, cuts = 0;
         for (int i = 0; i < scored; ++i) {
-            const Triangle& t = pieces_[size_t(pieces[size_t(i * n / scored)])];
-            int sides = sideOf(Vec3::dot(normal, vertices_[size_t(t.a)]) - offset) |
-                        sideOf(Vec3::dot(normal, vertices_[size_t(t.b)]) - offset) |
-                        sideOf(Vec3::dot(normal, vertices_[size_t(t.c)]) - offset);
+            const Vec3* c = &sample_[size_t(i) * 3];
+            int sides = sideOf(Vec3::dot(normal, c[0]) - offset) | sideOf(Vec3::dot(normal, c[1]) - offset) |
+                        sideOf(Vec3::dot(normal, c[2]) - offset);
             fronts += sides == kFront;
             backs += sides == kBack;
             cuts += sides == kBoth;

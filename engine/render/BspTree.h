@@ -5,7 +5,9 @@
 // Triangles that cross a splitting plane are cut, so pieces that pass through
 // each other (a window frame sunk into its wall, one chair leg inside another
 // table) come out in the right order too. Building costs O(n log n) for a room
-// shaped like ours; a walk is linear in the number of pieces.
+// shaped like ours; a walk is linear in the number of pieces. The biggest plane
+// of a cell is split on first when it cuts nothing (the floor and all that lies
+// flat in it, a wall), other planes are scored on a sample of the cell.
 //
 // Triangles of one convex solid never cover each other as long as back faces
 // are left out, so a cell holding pieces of a single solid only is divided by
@@ -25,6 +27,7 @@
 // layer or come later.
 #include "engine/math/Math.h"
 
+#include <span>
 #include <vector>
 
 namespace wn {
@@ -80,15 +83,22 @@ class BspTree {
     };
     struct Work {
         int node;
-        std::vector<int> pieces;
+        int begin, end; // its cell's pieces, in lists_
+        int solid;      // the one convex solid all of them belong to, or -1
     };
-    void choosePlane(const std::vector<int>& pieces, Vec3& normal, float& offset) const;
+    bool freePlane(std::span<const int> pieces, Vec3& normal, float& offset) const;
+    void choosePlane(std::span<const int> pieces, Vec3& normal, float& offset) const;
     void split(int piece, Vec3 normal, float offset, std::vector<int>& front, std::vector<int>& back);
     int addPiece(int a, int b, int c, const Triangle& from);
 
     std::vector<Vec3> vertices_;
     std::vector<Triangle> pieces_;
     std::vector<Vec3> pieceNormals_; // unit, from the given triangle
+    std::vector<float> pieceAreas_;  // twice the piece's area
+    // Scratch of a build, kept so that building again reuses its memory.
+    std::vector<int> lists_, on_, front_, back_;
+    std::vector<Work> work_;
+    mutable std::vector<Vec3> sample_;
     std::vector<Node> nodes_;
     std::vector<int> nodePieces_;
     mutable std::vector<int> walk_;

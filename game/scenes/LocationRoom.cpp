@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace wn;
 
@@ -27,17 +28,18 @@ namespace {
 
 // The sky and clouds are a backdrop drawn first; the room is drawn in exact
 // order, and these layers only decide between faces in one plane: a flat thing
-// lying on the floor (rug, lawn, pool water) shows over the floor, a shadow over
-// both.
+// lying on the floor (rug, lawn, floor boards) is pressed into the floor's own
+// plane and shows over it, the one that stood higher over the lower, a shadow
+// over all of them.
 enum Order {
     kSkyDome = -2,
     kClouds = -1,
     kFloor = 0,
-    kOnFloor = 1,
-    kShadow = 2,
     kWall = 3,
     kProp = 4,
-    kCeiling = 5
+    kCeiling = 5,
+    kOnFloor = 10, // plus the height of its top in millimetres
+    kShadow = 200
 };
 
 std::shared_ptr<Mesh> unitMesh(const LocationPart& p) {
@@ -66,7 +68,8 @@ Quat partRotation(Vec3 deg) {
 // most this high above the floor lies flat on it.
 constexpr float kFlatThickness = 0.08f;
 
-bool liesOnFloor(const LocationPart& p, float baseY) {
+// Returns the height of the part's top above the floor when it lies flat on it.
+std::optional<float> liesOnFloor(const LocationPart& p, float baseY) {
     Quat q = partRotation(p.rot);
     float half = p.shape == LocationPart::Shape::Plane ? 0 : 0.5f;
     float lo = 1e9f, hi = -1e9f;
@@ -77,18 +80,28 @@ bool liesOnFloor(const LocationPart& p, float baseY) {
         lo = std::min(lo, y);
         hi = std::max(hi, y);
     }
-    return hi - lo <= kFlatThickness && baseY + p.at.y + lo <= kFlatThickness;
+    if (hi - lo > kFlatThickness || baseY + p.at.y + lo > kFlatThickness) return std::nullopt;
+    return baseY + p.at.y + hi;
 }
 
 MeshRenderer& addPart(SceneObject& parent, const LocationPart& p, const std::string& name, int order) {
     SceneObject& o = parent.addChild(name.empty() ? "Part" : name);
-    if (order == kProp || order == kWall) {
-        float baseY = parent.transform().position().y;
-        if (liesOnFloor(p, baseY)) order = kOnFloor;
-    }
+    const float baseY = parent.transform().position().y;
+    // Only a part lying level (turned about the up axis alone) is pressed flat.
+    std::optional<float> flatTop =
+        order == kCeiling || p.rot.x != 0 || p.rot.z != 0 ? std::nullopt : liesOnFloor(p, baseY);
     o.transform().setLocalPosition(p.at);
     o.transform().setLocalRotation(partRotation(p.rot));
     o.transform().setLocalScale(p.size);
+    if (flatTop) {
+        // Pressed flat into the floor's plane: the layer keeps what stood higher
+        // on top, and the room's sorting tree never has to cut a rug or a
+        // floor board by every leg standing on it. Seen from above (the camera
+        // never goes below the floor) only the few millimetres of its edge go.
+        order = kOnFloor + int(std::lround(*flatTop * 1000));
+        o.transform().setLocalPosition({p.at.x, -baseY, p.at.z});
+        o.transform().setLocalScale({p.size.x, 0, p.size.z});
+    }
     MeshRenderer& m = o.addComponent<MeshRenderer>(unitMesh(p), p.color);
     m.order = order;
     o.setLayer(parent.layer());
@@ -335,8 +348,8 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
         if (f.shadow) {
             SceneObject& sh = obj.addChild("Shadow");
             Vec3 size = hi - lo;
-            sh.transform().setLocalPosition({(lo.x + hi.x) / 2, 0.012f, (lo.z + hi.z) / 2});
-            sh.transform().setLocalScale({size.x * 1.15f, 0.004f, size.z * 1.15f});
+            sh.transform().setLocalPosition({(lo.x + hi.x) / 2, 0, (lo.z + hi.z) / 2});
+            sh.transform().setLocalScale({size.x * 1.15f, 0, size.z * 1.15f});
             sh.addComponent<MeshRenderer>(shadowMesh).order = kShadow;
         }
         if (const LocationPart* wall = d.findWall(f.on))

@@ -19,8 +19,11 @@
 #include "game/scenes/LocationScene.h"
 #include "tests/bench/support/BenchEngine.h"
 
+#include "engine/render/Mesh.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -32,10 +35,53 @@ namespace {
 
 using wn::bench::Draw;
 
+// Each triangle cut into n x n smaller ones in its own plane, the colours kept,
+// as a room lit per vertex might be built.
+Mesh subdivided(const Mesh& m, int n) {
+    Mesh out;
+    out.convex = m.convex;
+    for (const MeshTriangle& t : m.triangles) {
+        Vec3 a = m.positions[size_t(t.a)], b = m.positions[size_t(t.b)], c = m.positions[size_t(t.c)];
+        auto at = [&](int i, int j) { // i steps along a->b, j along a->c
+            return out.addVertex(a + (b - a) * (float(i) / float(n)) + (c - a) * (float(j) / float(n)));
+        };
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; i + j < n; ++j) {
+                out.addTriangle(at(i, j), at(i + 1, j), at(i, j + 1), t.color);
+                if (i + j + 1 < n) out.addTriangle(at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), t.color);
+            }
+    }
+    return out;
+}
+
 struct FurnishedRoom {
     std::unique_ptr<Engine> engine;
     std::vector<MeshInstance> instances;
     std::vector<size_t> firstPiece; // the instances of the first piece of furniture
+    std::vector<std::unique_ptr<Mesh>> finer;
+
+    // The floor cut n x n finer (the parts drawn at the floor's own layer).
+    void subdivideFloor(int n) {
+        for (MeshInstance& inst : instances)
+            if (inst.order == 0) {
+                finer.push_back(std::make_unique<Mesh>(subdivided(*inst.mesh, n)));
+                inst.mesh = finer.back().get();
+            }
+    }
+    // Triangles of the world that have an area, all the tree is given.
+    int worldTriangles() const {
+        int count = 0;
+        for (const MeshInstance& i : instances) {
+            if (i.order < 0 || !i.mesh) continue;
+            for (const MeshTriangle& t : i.mesh->triangles) {
+                Vec3 a = i.model.transformPoint(i.mesh->positions[size_t(t.a)]);
+                Vec3 b = i.model.transformPoint(i.mesh->positions[size_t(t.b)]);
+                Vec3 c = i.model.transformPoint(i.mesh->positions[size_t(t.c)]);
+                count += Vec3::cross(b - a, c - a).lengthSq() > 0;
+            }
+        }
+        return count;
+    }
 
     // copies: how many times the furniture stands in the world (1 = the room as shipped).
     FurnishedRoom(int room, int copies) {
@@ -90,24 +136,61 @@ struct FurnishedRoom {
 };
 
 // Arg: the room, 1 to 5. A new drawer each time builds its tree on the first draw.
-// Room 5 (9.3k triangles, 70k pieces): ~57 ms trying 16 planes on 400 pieces a
-// node, ~38 ms trying 8 on 100, with the same pieces within a percent.
-void BM_RoomTreeBuild(benchmark::State& state) {
-    FurnishedRoom room(int(state.range(0)), 1);
+// Room 5 (10.3k triangles with an area): 38 ms and 7.7 pieces a triangle while
+// rugs, shadows and floor joints stood a few millimetres proud of the floor and
+// every leg's planes cut them; pressed into the floor's plane and the floor
+// split off first, 18 ms and 3.3 pieces a triangle (the rest is mostly leaves
+// of overlapping spheres and crossing beams, which must be cut).
+void buildTree(benchmark::State& state, FurnishedRoom& room) {
     Renderer nothing(nullptr);
     Camera3D cam = room.camera(36);
-    int pieces = 0, triangles = 0;
+    int pieces = 0;
     for (auto _ : state) {
         MeshDrawer drawer;
         drawer.draw(nothing, cam, room.instances);
         pieces = drawer.stats().pieces;
     }
-    for (const MeshInstance& i : room.instances)
-        if (i.order >= 0) triangles += int(i.mesh->triangles.size());
+    const int triangles = room.worldTriangles();
     state.counters["triangles"] = triangles;
     state.counters["pieces"] = pieces;
+    state.counters["pieces_per_triangle"] = double(pieces) / std::max(triangles, 1);
+}
+
+void BM_RoomTreeBuild(benchmark::State& state) {
+    FurnishedRoom room(int(state.range(0)), 1);
+    buildTree(state, room);
 }
 BENCHMARK(BM_RoomTreeBuild)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+// Arg: the room. The tree built again in the same drawer, as the game does
+// when a task is done: a piece leaves the room and comes back each time, and
+// the drawer's memory from the build before is reused.
+void BM_RoomTreeRebuild(benchmark::State& state) {
+    FurnishedRoom room(int(state.range(0)), 1);
+    Renderer nothing(nullptr);
+    Camera3D cam = room.camera(36);
+    MeshDrawer drawer;
+    drawer.draw(nothing, cam, room.instances);
+    std::vector<MeshInstance> without(room.instances.begin(), room.instances.end() - 1);
+    bool full = true;
+    for (auto _ : state) {
+        full = !full;
+        drawer.draw(nothing, cam, full ? room.instances : without);
+        if (!drawer.stats().rebuilt) state.SkipWithError("the tree was not built again");
+    }
+    state.counters["pieces"] = drawer.stats().pieces;
+}
+BENCHMARK(BM_RoomTreeRebuild)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+// The same with the floor cut 8 x 8 finer, as baked light per vertex may want
+// it: the extra triangles lie in the planes the tree splits off first, so the
+// build should grow by little more than their count.
+void BM_RoomTreeBuildFineFloor(benchmark::State& state) {
+    FurnishedRoom room(int(state.range(0)), 1);
+    room.subdivideFloor(8);
+    buildTree(state, room);
+}
+BENCHMARK(BM_RoomTreeBuildFineFloor)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // Args: the room, and how many copies of its furniture. The tree is built
 // before timing; each frame turns the camera a little and walks it.

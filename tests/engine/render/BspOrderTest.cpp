@@ -75,6 +75,58 @@ TEST(BspOrderTest, ADecalShowsOnItsBaseWhateverTheListOrder) {
     }
 }
 
+// A floor with a rug and a shadow pressed flat into its plane, and a table, a
+// ring of stools and a ball standing on them: seen from anywhere above, the flat
+// things come out whole (no leg's plane cuts them) and everything is in order.
+TEST(BspOrderTest, WhatLiesFlatInTheFloorIsNeverCutByWhatStandsOnIt) {
+    Mesh floor = Mesh::plane({8, 8}, test::kGreen), rug = Mesh::box({1, 1, 1}, test::kRed),
+         shadow = Mesh::cylinder(0.5f, 1, 20, test::kBlue), top = Mesh::box({1.6f, 0.1f, 1}, test::kGreen),
+         leg = Mesh::cylinder(0.05f, 0.7f, 12, test::kRed),
+         stool = Mesh::cylinder(0.3f, 0.45f, 14, test::kBlue), ball = Mesh::sphere(0.3f, 10, 6, test::kRed);
+    std::vector<MeshInstance> world{
+        {&floor, Mat4::identity()},
+        {&rug, Mat4::translate({0.2f, 0, 0.1f}) * Mat4::scale({3, 0, 2})},
+        {&shadow, Mat4::translate({0, 0, 0.1f}) * Mat4::scale({2, 0, 1.3f})},
+        {&top, Mat4::translate({0, 0.75f, 0.1f})},
+        {&ball, Mat4::translate({-2, 0.3f, 1.5f})},
+    };
+    world[1].order = 1;
+    world[2].order = 2;
+    for (float x : {-0.7f, 0.7f})
+        for (float z : {-0.3f, 0.5f})
+            world.push_back({&leg, Mat4::translate({x, 0.35f, z})});
+    for (int k = 0; k < 8; ++k) {
+        float a = float(k) * kPi / 4;
+        world.push_back({&stool, Mat4::translate({1.35f * std::cos(a), 0.225f, 0.1f + 1.1f * std::sin(a)})});
+    }
+    const int flat = 3; // the floor, the rug and the shadow come first
+    auto r = test::makeRenderer(256, 256);
+    MeshDrawer drawer;
+    drawer.recordTriangles(true);
+    for (float yaw = 0; yaw < 360; yaw += 45)
+        for (float pitch : {15.0f, 40.0f, 75.0f}) {
+            SCOPED_TRACE(testing::Message() << "yaw " << yaw << " pitch " << pitch);
+            Camera3D cam = orbiting(yaw, pitch, 14);
+            drawer.draw(*r, cam, world);
+            int drawn[flat] = {}, whole[flat] = {};
+            for (const MeshDrawer::DrawnTriangle& t : drawer.drawnTriangles())
+                if (t.instance < flat) drawn[t.instance]++;
+            for (int i = 0; i < flat; ++i) {
+                const Mesh& m = *world[size_t(i)].mesh;
+                for (const MeshTriangle& t : m.triangles) {
+                    Vec3 a = world[size_t(i)].model.transformPoint(m.positions[size_t(t.a)]);
+                    Vec3 b = world[size_t(i)].model.transformPoint(m.positions[size_t(t.b)]);
+                    Vec3 c = world[size_t(i)].model.transformPoint(m.positions[size_t(t.c)]);
+                    Vec3 n = Vec3::cross(b - a, c - a);
+                    whole[i] += n.lengthSq() > 0 && Vec3::dot(n, a - cam.position) < 0;
+                }
+                EXPECT_EQ(drawn[i], whole[i]) << "instance " << i;
+            }
+            test::DrawOrderFaults faults = test::findDrawOrderFaults(cam, drawer.drawnTriangles());
+            EXPECT_EQ(faults.wrong, 0) << faults.first;
+        }
+}
+
 TEST(BspOrderTest, TheWorldIsSortedAgainOnlyWhenItChanges) {
     Mesh box = Mesh::box({1, 1, 1}, test::kRed), floor = Mesh::plane({6, 6}, test::kGreen);
     auto r = test::makeRenderer(64, 64);

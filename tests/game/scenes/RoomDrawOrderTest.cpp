@@ -126,3 +126,56 @@ TEST_F(LocationFixture, APoppingPieceIsSortedInWithoutBuildingTheRoomAgainEachFr
     EXPECT_FALSE(drawer.stats().rebuilt);
     EXPECT_EQ(drawer.stats().loose, 0);
 }
+
+// What lies flat on the floor is drawn in the floor's plane, layered: the coffee
+// table's shadow darkens the rug it stands on instead of lying hidden under it,
+// though the rug is thicker than the shadow is high.
+TEST_F(LocationFixture, AShadowShowsOnTheRugUnderItsFurniture) {
+    open("decor1");
+    wn::Scene& scene = *engine.scenes().activeScene();
+    wn::SceneObject* rug = find("Furniture/Rug");
+    wn::SceneObject* table = find("Furniture/CoffeeTable");
+    ASSERT_NE(rug, nullptr);
+    ASSERT_NE(table, nullptr);
+    if (wn::SceneObject* people = find("People")) people->setActive(false);
+    rug->setActive(true);
+    rug->children().front()->setActive(true);
+    // Only the table's shadow: the table itself would hide the middle of it.
+    table->setActive(true);
+    wn::SceneObject* shadow = nullptr;
+    for (const auto& child : table->children()) {
+        child->setActive(child->name() == "Shadow");
+        if (child->name() == "Shadow") shadow = child.get();
+    }
+    ASSERT_NE(shadow, nullptr);
+    std::vector<wn::MeshInstance> instances = worldOf(scene);
+
+    // A point of the shadow towards the camera (the lamp's cord hangs over its
+    // middle), and one of the rug's inner round just beyond it, in the same colour.
+    const wn::Vec3 centre = shadow->transform().position();
+    const float halfDepth = shadow->transform().localScale().z * 0.5f;
+    const wn::Vec3 inShadow = centre - wn::Vec3{0, 0, halfDepth * 0.5f};
+    const wn::Vec3 beside = centre - wn::Vec3{0, 0, halfDepth + 0.12f};
+    auto r = wn::Renderer::createSoftware(540, 960);
+    ASSERT_NE(r, nullptr);
+    wn::Camera3D cam;
+    const wn::Vec3 offset{0.5f, 9, -1.5f};
+    cam.position = centre + offset;
+    cam.rotation = wn::Quat::lookRotation(-offset);
+    cam.fieldOfView = 46;
+    cam.nearClip = 0.2f;
+    cam.farClip = 300;
+    cam.setViewport(540, 960);
+    r->beginFrame(wn::Color::white());
+    wn::MeshDrawer drawer;
+    drawer.draw(*r, cam, instances);
+    auto pixelAt = [&](wn::Vec3 world) {
+        wn::Vec3 v = cam.cameraToViewport(cam.toCameraSpace(world));
+        return r->readPixel(int(v.x * 540), int((1 - v.y) * 960));
+    };
+    auto brightness = [](wn::Color c) { return c.r + c.g + c.b; };
+    wn::Color onShadow = pixelAt(inShadow), onRug = pixelAt(beside);
+    EXPECT_LT(brightness(onShadow), brightness(onRug) - 0.05f)
+        << "shadow " << onShadow.r << "," << onShadow.g << "," << onShadow.b << " rug " << onRug.r << ","
+        << onRug.g << "," << onRug.b;
+}
