@@ -79,10 +79,15 @@ void RoomFigure::update() {
 void RoomFigure::pose(bool talking) {
     constexpr float kTau = 6.2831853f;
     if (SceneObject* b = body.get()) {
-        // Breathing: a slow, slight rise of the whole upper body.
+        // Breathing, while they talk: a slow, slight rise of the whole upper
+        // body. The others stand still, so a room nobody speaks in is still
+        // and costs nothing to show.
         Vec3 at = b->transform().localPosition();
-        at.y = 0.012f * std::sin(clock_ * kTau * 0.35f);
-        b->transform().setLocalPosition(at);
+        const float rise = talking ? 0.012f * std::sin(clock_ * kTau * 0.35f) : 0.0f;
+        if (at.y != rise) {
+            at.y = rise;
+            b->transform().setLocalPosition(at);
+        }
     }
     if (SceneObject* h = head.get())
         h->transform().setLocalRotation(

@@ -1,8 +1,8 @@
 #pragma once
 // A character standing in the room: at their place for the dialogue the story
 // is at (or their default), facing the way the story file says. While they
-// speak they turn to the camera, and while their line types they talk (a nod
-// and a waving arm); otherwise they only breathe.
+// speak they turn to the camera, and while their line types they talk (they
+// breathe, nod and wave an arm); otherwise they stand still.
 #include "engine/scene/Component.h"
 #include "game/story/LocationData.h"
 

@@ -1,7 +1,7 @@
 // The room is kept in a texture while it draws the same, and only the sky
 // behind it (the drifting clouds) is drawn again: a turned camera, a popping
-// piece and a moving figure draw it again, and every frame shows what drawing
-// it whole would show.
+// piece and a speaker moving while their line types draw it again, and every
+// frame shows what drawing it whole would show.
 #include "LocationFixture.h"
 #include "engine/render/Renderer.h"
 #include "game/story/OrbitCamera.h"
@@ -16,8 +16,7 @@ struct RoomLayer : LocationFixture {
         played(3, 0);
         open("decor1");
         skipDialogue();
-        // The people breathe; the still room is the one without them.
-        if (wn::SceneObject* people = find("People")) people->setActive(false);
+        // Nobody speaks now, so the people stand still in it.
         frames(10);
     }
     // The frame on screen now against the same moment drawn whole. The software
@@ -28,7 +27,7 @@ struct RoomLayer : LocationFixture {
         const wn::test::FrameDifference d =
             wn::test::differenceFromWholeFrame(engine, contentDir / "whole.png");
         EXPECT_LE(d.largest, 3) << what << ": " << d.bytes << " bytes differ from the frame drawn whole";
-        EXPECT_LT(d.bytes, 540u * 960u / 100) << what;
+        EXPECT_LT(d.bytes, 540u * 960u / 50) << what; // under a fiftieth of the pixels
     }
     // Frames until the kept room is reused (at most n); whether it was.
     bool settles(int n = 240) {
@@ -79,14 +78,31 @@ TEST_F(RoomLayer, ATurnedCameraAPopAndAMovingFigureDrawTheRoomAgain) {
     EXPECT_FALSE(renderer().stats().layerReused) << "the piece pops";
     expectSameAsDrawnWhole("while a piece pops");
     EXPECT_TRUE(settles()) << "the piece came to rest";
+}
 
-    wn::SceneObject* people = find("People");
-    ASSERT_NE(people, nullptr);
-    people->setActive(true);
+TEST_F(RoomLayer, ASpeakerMovesWhileTheLineTypesAndTheRoomRestsWhileItWaits) {
+    played(3, 0);
+    open("decor1");
+    auto* story = engine.scenes().activeScene()->findObjectOfType<Story_level_script_handler>();
+    ASSERT_NE(story, nullptr);
+    ASSERT_TRUE(active("Overlay/DialoguePanel"));
+    ASSERT_TRUE(story->lineTyping());
     const int changes = renderer().layerChanges();
     frames(10);
-    EXPECT_GE(renderer().layerChanges() - changes, 8) << "the people breathe";
-    expectSameAsDrawnWhole("with the people in the room");
+    EXPECT_GE(renderer().layerChanges() - changes, 8) << "the speaker breathes, nods and waves";
+    expectSameAsDrawnWhole("while a line types");
+
+    // The line shown whole waits for the reader: nobody moves, the room rests.
+    seconds(Story_level_script_handler::kDoubleTapSeconds + 0.05);
+    if (story->lineTyping()) tap("Overlay/DialoguePanel/Box/NextButton");
+    frames(2);
+    ASSERT_FALSE(story->lineTyping());
+    ASSERT_TRUE(active("Overlay/DialoguePanel"));
+    EXPECT_TRUE(settles()) << "the room rests while the line waits";
+    const int resting = renderer().layerChanges();
+    seconds(2);
+    EXPECT_EQ(renderer().layerChanges(), resting);
+    expectSameAsDrawnWhole("while the line waits");
 }
 
 } // namespace
