@@ -40,9 +40,35 @@ enum Order {
     kCeiling = 5
 };
 
+// A floor or wall at least this long both ways is tiled, so the light baked at
+// its corners (darker along the walls and into the corners) has vertices to show on.
+constexpr float kTiledFrom = 1.5f;
+
+// The faces of a big floor or wall to tile: the floor's top, a room wall's
+// inner side, both broad sides of a free-standing one. None for anything small.
+unsigned tiledFaces(const LocationPart& p) {
+    if (p.kind != LocationPart::Kind::Floor && p.kind != LocationPart::Kind::Wall) return 0;
+    const float e[3] = {p.size.x, p.size.y, p.size.z};
+    const int thin = e[0] <= e[1] && e[0] <= e[2] ? 0 : e[1] <= e[2] ? 1 : 2;
+    if (e[(thin + 1) % 3] < kTiledFrom || e[(thin + 2) % 3] < kTiledFrom) return 0;
+    const unsigned minus = 1u << (thin * 2), plus = 1u << (thin * 2 + 1);
+    if (p.kind == LocationPart::Kind::Floor) return thin == 1 ? unsigned(Mesh::kPlusY) : minus | plus;
+    if (p.outward) {
+        const float o[3] = {p.outward->x, p.outward->y, p.outward->z};
+        if (o[thin] > 0.5f) return minus;
+        if (o[thin] < -0.5f) return plus;
+    }
+    return minus | plus;
+}
+
 std::shared_ptr<Mesh> unitMesh(const LocationPart& p) {
     switch (p.shape) {
     case LocationPart::Shape::Box:
+        if (const unsigned faces = tiledFaces(p)) {
+            const std::vector<float> cuts[3] = {Mesh::gradedCuts(p.size.x), Mesh::gradedCuts(p.size.y),
+                                                Mesh::gradedCuts(p.size.z)};
+            return std::make_shared<Mesh>(Mesh::tiledBox({1, 1, 1}, cuts, faces));
+        }
         return std::make_shared<Mesh>(Mesh::box({1, 1, 1}));
     case LocationPart::Shape::Cylinder:
         return std::make_shared<Mesh>(Mesh::cylinder(0.5f, 1, p.segments ? p.segments : 14));
@@ -61,6 +87,10 @@ Quat partRotation(Vec3 deg) {
     return Quat::axisAngle({0, 1, 0}, deg.y) * Quat::axisAngle({1, 0, 0}, deg.x) *
            Quat::axisAngle({0, 0, 1}, deg.z);
 }
+
+// Contact shadows lie a hair above the floor, on the shadow layer.
+constexpr float kShadowHeight = 0.012f;
+constexpr Color kContactShadow{0.16f, 0.1f, 0.08f, 0.34f};
 
 // A part whose turned bounds are at most this thick and whose underside is at
 // most this high above the floor lies flat on it.
@@ -292,7 +322,6 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     out.afterCleaning = &sparkle;
 
     SceneObject& furnitureRoot = scene.createObject("Furniture");
-    auto shadowMesh = std::make_shared<Mesh>(Mesh::cylinder(0.5f, 1, 20, Color{0.16f, 0.1f, 0.08f, 0.22f}));
     for (const LocationFurniture& f : d.furniture) {
         SceneObject& obj = furnitureRoot.addChild(f.furniture_name);
         obj.setTag(f.furniture_name);
@@ -333,11 +362,15 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
             }
         }
         if (f.shadow) {
+            // A soft patch the shape of the piece's footprint, darkest under it and
+            // fading out just past its edge.
             SceneObject& sh = obj.addChild("Shadow");
-            Vec3 size = hi - lo;
-            sh.transform().setLocalPosition({(lo.x + hi.x) / 2, 0.012f, (lo.z + hi.z) / 2});
-            sh.transform().setLocalScale({size.x * 1.15f, 0.004f, size.z * 1.15f});
-            sh.addComponent<MeshRenderer>(shadowMesh).order = kShadow;
+            const Vec2 foot{hi.x - lo.x, hi.z - lo.z};
+            const float feather = std::clamp(0.4f * std::min(foot.x, foot.y), 0.08f, 0.32f);
+            sh.transform().setLocalPosition({(lo.x + hi.x) / 2, kShadowHeight, (lo.z + hi.z) / 2});
+            sh.addComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::softPatch(
+                                              foot + Vec2{feather, feather}, feather, kContactShadow)))
+                .order = kShadow;
         }
         if (const LocationPart* wall = d.findWall(f.on))
             for (MeshRenderer* m : obj.getComponentsInChildren<MeshRenderer>(true))
