@@ -175,12 +175,15 @@ Color skyColour(Color top, Color bottom, float y) {
 }
 
 std::shared_ptr<Mesh> skyDome(Color top, Color bottom) {
-    // Ring angles, degrees above the horizon: coarse where the colour is even,
-    // one degree apart through the fade below the horizon.
-    std::vector<float> rings{90, 60, 30, 10, 3};
-    for (int a = 0; a >= -42; --a)
-        rings.push_back(float(a));
-    for (float a : {-50.0f, -60.0f, -75.0f, -90.0f})
+    // Ring angles, degrees above the horizon. Each vertex carries the sky's
+    // colour at its height and the colour runs smoothly between them, so the
+    // rings only need to follow the fade's curve: one at each end of the fade
+    // (where the colour starts and stops changing) and a few through it.
+    const float fadeStart = std::asin(-0.12f) / kDegToRad, fadeEnd = std::asin(-0.62f) / kDegToRad;
+    std::vector<float> rings{90, 60, 30, 10, 3, 0, fadeStart};
+    for (int i = 1; i < 8; ++i)
+        rings.push_back(std::asin(-0.12f - 0.5f * float(i) / 8) / kDegToRad);
+    for (float a : {fadeEnd, -50.0f, -60.0f, -75.0f, -90.0f})
         rings.push_back(a);
     constexpr int kSegments = 48;
     auto mesh = std::make_shared<Mesh>();
@@ -188,6 +191,7 @@ std::shared_ptr<Mesh> skyDome(Color top, Color bottom) {
         for (int s = 0; s < kSegments; ++s) {
             float e = a * kDegToRad, around = 2 * kPi * float(s) / float(kSegments);
             mesh->addVertex({std::cos(e) * std::cos(around), std::sin(e), std::cos(e) * std::sin(around)});
+            mesh->vertexColors.push_back(skyColour(top, bottom, std::sin(e)));
         }
     // Each triangle faces the centre, where the camera is.
     auto inward = [&](int a, int b, int c, Color colour) {
@@ -197,8 +201,7 @@ std::shared_ptr<Mesh> skyDome(Color top, Color bottom) {
         mesh->addTriangle(a, b, c, colour);
     };
     for (size_t r = 0; r + 1 < rings.size(); ++r) {
-        float mid = std::sin((rings[r] + rings[r + 1]) * 0.5f * kDegToRad);
-        Color c = skyColour(top, bottom, mid);
+        const Color c = Color::white();
         for (int s = 0; s < kSegments; ++s) {
             int a = int(r) * kSegments + s, b = int(r) * kSegments + (s + 1) % kSegments;
             if (rings[r] < 90) inward(a, b, b + kSegments, c);
@@ -214,7 +217,7 @@ void buildSky(Scene& scene, const LocationData& d) {
     // height are rings of equal angle above or below the horizon. The room is
     // seen from above, so the sky shows below the horizon too: blue just under
     // it, fading to the warm haze further down. The fade runs over many thin
-    // rings, each one shade apart, so no ring's edge shows at any camera angle.
+    // shaded smoothly from ring to ring, so no ring's edge shows at any camera angle.
     SceneObject& domeObj = sky.addChild("SkyDome");
     domeObj.transform().setLocalScale({80, 80, 80});
     domeObj.addComponent<FollowMainCamera>();
