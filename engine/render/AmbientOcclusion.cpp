@@ -55,16 +55,22 @@ void AmbientOcclusion::addBlocker(const Mat4& model, Vec3 lo, Vec3 hi, int owner
                                model.transformVector({0, size.y, 0}).length(),
                                model.transformVector({0, 0, size.z}).length()});
     if (thinnest < kThinnest) return;
-    Blocker b{model.inverse(), lo, hi, {}, {}, owner, removable};
-    Vec3 wlo{kNoHit, kNoHit, kNoHit}, whi = wlo * -1.0f;
+    const Mat4 inv = model.inverse();
+    Blocker b{};
+    for (int r = 0; r < 3; ++r)
+        b.row[r] = {inv.at(r, 0), inv.at(r, 1), inv.at(r, 2)};
+    b.shift = {inv.at(0, 3), inv.at(1, 3), inv.at(2, 3)};
+    b.lo = lo;
+    b.hi = hi;
+    b.owner = owner;
+    b.removable = removable;
+    b.wlo = {kNoHit, kNoHit, kNoHit};
+    b.whi = b.wlo * -1.0f;
     for (int i = 0; i < 8; ++i) {
         Vec3 c = model.transformPoint({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
-        wlo = {std::min(wlo.x, c.x), std::min(wlo.y, c.y), std::min(wlo.z, c.z)};
-        whi = {std::max(whi.x, c.x), std::max(whi.y, c.y), std::max(whi.z, c.z)};
+        b.wlo = {std::min(b.wlo.x, c.x), std::min(b.wlo.y, c.y), std::min(b.wlo.z, c.z)};
+        b.whi = {std::max(b.whi.x, c.x), std::max(b.whi.y, c.y), std::max(b.whi.z, c.z)};
     }
-    const Vec3 reach{kReach, kReach, kReach};
-    b.reachLo = wlo - reach;
-    b.reachHi = whi + reach;
     blockers_.push_back(b);
 }
 
@@ -74,9 +80,15 @@ AmbientOcclusion::Openness AmbientOcclusion::at(Vec3 p, Vec3 n, int owner) const
     near_.clear();
     for (size_t i = 0; i < blockers_.size(); ++i) {
         const Blocker& b = blockers_[i];
-        if (b.owner == owner || p.x < b.reachLo.x || p.y < b.reachLo.y || p.z < b.reachLo.z ||
-            p.x > b.reachHi.x || p.y > b.reachHi.y || p.z > b.reachHi.z)
-            continue;
+        if (b.owner == owner) continue;
+        // Within reach of the point...
+        const float dx = std::max({b.wlo.x - p.x, 0.0f, p.x - b.whi.x});
+        const float dy = std::max({b.wlo.y - p.y, 0.0f, p.y - b.whi.y});
+        const float dz = std::max({b.wlo.z - p.z, 0.0f, p.z - b.whi.z});
+        if (dx * dx + dy * dy + dz * dz > kReach * kReach) continue;
+        // ...and reaching over the side the point faces.
+        const Vec3 far{n.x > 0 ? b.whi.x : b.wlo.x, n.y > 0 ? b.whi.y : b.wlo.y, n.z > 0 ? b.whi.z : b.wlo.z};
+        if (Vec3::dot(n, far - p) <= 1e-4f) continue;
         near_.push_back(int(i));
     }
     if (near_.empty()) return out;
@@ -85,6 +97,11 @@ AmbientOcclusion::Openness AmbientOcclusion::at(Vec3 p, Vec3 n, int owner) const
     tangent = tangent.normalized();
     const Vec3 bitangent = Vec3::cross(n, tangent);
     const Vec3 origin = p + n * 1e-3f;
+    Vec3 dirs[kRays];
+    for (int r = 0; r < kRays; ++r) {
+        const Vec3& l = rays.dirs[r];
+        dirs[r] = tangent * l.x + bitangent * l.y + n * l.z;
+    }
 
     // Per ray: the nearest hit of what always stays, and of the removable pieces.
     struct Hit {
@@ -95,14 +112,16 @@ AmbientOcclusion::Openness AmbientOcclusion::at(Vec3 p, Vec3 n, int owner) const
     float fixed[kRays];
     Hit removable[kRays][kKept];
     int removableCount[kRays] = {};
-    for (int r = 0; r < kRays; ++r) {
-        const Vec3& l = rays.dirs[r];
-        const Vec3 d = tangent * l.x + bitangent * l.y + n * l.z;
+    for (int r = 0; r < kRays; ++r)
         fixed[r] = kNoHit;
-        for (int i : near_) {
-            const Blocker& b = blockers_[size_t(i)];
-            float t =
-                enter(b.toLocal.transformPoint(origin), b.toLocal.transformVector(d), b.lo, b.hi, kReach);
+    for (int i : near_) {
+        const Blocker& b = blockers_[size_t(i)];
+        const Vec3 o{Vec3::dot(b.row[0], origin) + b.shift.x, Vec3::dot(b.row[1], origin) + b.shift.y,
+                     Vec3::dot(b.row[2], origin) + b.shift.z};
+        for (int r = 0; r < kRays; ++r) {
+            const Vec3& d = dirs[r];
+            const Vec3 ld{Vec3::dot(b.row[0], d), Vec3::dot(b.row[1], d), Vec3::dot(b.row[2], d)};
+            const float t = enter(o, ld, b.lo, b.hi, std::min(fixed[r], kReach));
             if (t == kNoHit) continue;
             if (!b.removable) {
                 fixed[r] = std::min(fixed[r], t);

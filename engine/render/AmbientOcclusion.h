@@ -24,7 +24,7 @@ class AmbientOcclusion {
     static constexpr float kReach = 1.2f;     // world units
     static constexpr float kStrength = 0.85f; // how dark a wholly hidden point gets
     static constexpr float kThinnest = 0.04f;
-    static constexpr int kRays = 14;
+    static constexpr int kRays = 10;
 
     // How open a point is, from 1 (nothing near) down to 1 - kStrength.
     // open[m]: with the removable pieces of mask m gone (bit k: removable[k]).
@@ -44,9 +44,10 @@ class AmbientOcclusion {
 
   private:
     struct Blocker {
-        Mat4 toLocal;
-        Vec3 lo, hi;           // local bounds
-        Vec3 reachLo, reachHi; // world bounds grown by kReach
+        Vec3 row[3];   // world to local, the linear part by rows
+        Vec3 shift;    // and the translation
+        Vec3 lo, hi;   // local bounds
+        Vec3 wlo, whi; // world bounds
         int owner;
         bool removable;
     };

@@ -288,14 +288,11 @@ void MeshDrawer::buildWorld(std::span<const MeshInstance> instances) {
         const BspTree::Triangle& piece = pieces[i];
         const WorldTriangle& w = worldTriangles_[size_t(piece.source)];
         const int corners[3] = {piece.a, piece.b, piece.c};
-        for (int k = 0; k < 3; ++k) {
-            Vec3 b = barycentric(cut[size_t(corners[k])], w.p[0], w.p[1], w.p[2]);
-            pieceLight_[i].weights[k] = b;
-            Vec3 n = w.cornerNormal[0] * b.x + w.cornerNormal[1] * b.y + w.cornerNormal[2] * b.z;
-            pieceLight_[i].normal[k] = n.lengthSq() > 0 ? n.normalized() : w.normal;
-        }
+        for (int k = 0; k < 3; ++k)
+            pieceLight_[i].weights[k] = barycentric(cut[size_t(corners[k])], w.p[0], w.p[1], w.p[2]);
     }
     built_ = true;
+    lit_ = false;
     stats_.rebuilt = true;
 }
 
@@ -309,6 +306,44 @@ void MeshDrawer::openCorners() {
                 if (o.removable[r] >= 0 && cutAway_[size_t(o.removable[r])]) mask |= 1 << r;
             cornerOpen_[t * 3 + size_t(k)] = o.open[mask];
         }
+}
+
+void MeshDrawer::lightPieces(std::span<const MeshInstance> instances, const DirectionalLight& light) {
+    const size_t entries = entryInstance_.size();
+    // Per entry: cut away, and shown in its own colours.
+    litFlags_.resize(entries);
+    for (size_t e = 0; e < entries; ++e)
+        litFlags_[e] = char(cutAway_[e] | (instances[size_t(entryInstance_[e])].unlit ? 2 : 0));
+    bool same = lit_ && litColour_.size() == entries && litCut_ == litFlags_ &&
+                litWith_.direction == light.direction && litWith_.color == light.color &&
+                litWith_.intensity == light.intensity && litWith_.ambient == light.ambient;
+    for (size_t e = 0; same && e < entries; ++e)
+        same = litColour_[e] == instances[size_t(entryInstance_[e])].color;
+    if (same) return;
+    openCorners();
+    lit_ = true;
+    litWith_ = light;
+    litCut_ = litFlags_;
+    litColour_.resize(entries);
+    for (size_t e = 0; e < entries; ++e)
+        litColour_[e] = instances[size_t(entryInstance_[e])].color;
+    cornerLit_.resize(worldTriangles_.size() * 3);
+    for (size_t t = 0; t < worldTriangles_.size(); ++t) {
+        const WorldTriangle& w = worldTriangles_[t];
+        const MeshInstance& inst = instances[size_t(entryInstance_[size_t(w.entry)])];
+        for (size_t k = 0; k < 3; ++k) {
+            const Color base = w.color[k] * inst.color;
+            cornerLit_[t * 3 + k] =
+                inst.unlit ? base : shade(base, w.cornerNormal[k], light, cornerOpen_[t * 3 + k]);
+        }
+    }
+    const std::vector<BspTree::Triangle>& pieces = tree_.pieces();
+    pieceLit_.resize(pieces.size() * 3);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Color* corners = &cornerLit_[size_t(pieces[i].source) * 3];
+        for (size_t k = 0; k < 3; ++k)
+            pieceLit_[i * 3 + k] = mix(corners, pieceLight_[i].weights[k]);
+    }
 }
 
 void MeshDrawer::gatherLoose(const View& view, const MeshInstance& inst, int instance, int entry,
@@ -381,7 +416,7 @@ void MeshDrawer::drawWorld(const View& view, std::span<const MeshInstance> insta
         cutAway_.push_back(char(cut));
         loose_.push_back(char(moved));
     }
-    openCorners();
+    lightPieces(instances, light);
     for (size_t entry = 0; entry < entryInstance_.size(); ++entry)
         if (loose_[entry] && !cutAway_[entry]) {
             const int k = entryInstance_[entry];
@@ -417,17 +452,7 @@ void MeshDrawer::drawWorld(const View& view, std::span<const MeshInstance> insta
             continue;
         }
         int instance = entryInstance_[size_t(source.entry)];
-        const MeshInstance& inst = instances[size_t(instance)];
-        const PieceLight& lit = pieceLight_[size_t(p)];
-        const float* open = &cornerOpen_[size_t(piece.source) * 3];
-        Color colour[3];
-        for (int k = 0; k < 3; ++k) {
-            const Vec3 w = lit.weights[k];
-            const Color base = mix(source.color, w) * inst.color;
-            colour[k] =
-                inst.unlit ? base
-                           : shade(base, lit.normal[k], light, open[0] * w.x + open[1] * w.y + open[2] * w.z);
-        }
+        const Color* colour = &pieceLit_[size_t(p) * 3];
         Vec3 c[3] = {treeCamera_[size_t(piece.a)], treeCamera_[size_t(piece.b)],
                      treeCamera_[size_t(piece.c)]};
         drawTriangle(view, c, colour, instance, sorted_);

@@ -131,10 +131,10 @@ class MeshDrawer {
         Vec3 cornerNormal[3];
         AmbientOcclusion::Openness open[3];
     };
-    // A piece's corners as points of its given triangle: the light there.
+    // A piece's corners as points of its given triangle: each corner's light is
+    // the given corners' light mixed by these weights, as if the triangle were whole.
     struct PieceLight {
-        Vec3 normal[3];
-        Vec3 weights[3]; // of the given triangle's corners
+        Vec3 weights[3];
     };
     struct View {
         const Camera3D* camera;
@@ -152,6 +152,9 @@ class MeshDrawer {
               std::vector<SDL_Vertex>& out);
     // The baked openness of each world triangle's corners with this draw's walls cut away.
     void openCorners();
+    // Lights every corner of the tree's pieces again when the light, a colour or
+    // a cut-away wall changed since the last draw; otherwise keeps them.
+    void lightPieces(std::span<const MeshInstance> instances, const DirectionalLight& light);
     void drawBackdrop(const View& view, std::span<const MeshInstance> instances,
                       const DirectionalLight& light);
     void drawWorld(const View& view, std::span<const MeshInstance> instances, const DirectionalLight& light);
@@ -168,6 +171,13 @@ class MeshDrawer {
     std::vector<int> meshTriangleWorld_; // per entry's mesh triangle: its world triangle, or -1
     std::vector<PieceLight> pieceLight_; // per piece of the tree
     std::vector<float> cornerOpen_;      // per world triangle corner, this draw
+    std::vector<Color> cornerLit_;       // per world triangle corner, as last lit
+    std::vector<Color> pieceLit_;        // per piece corner, as last lit
+    bool lit_ = false;
+    DirectionalLight litWith_;
+    std::vector<Color> litColour_; // per entry, as last lit
+    std::vector<char> litCut_;     // per entry, as last lit: cut away (1), unlit (2)
+    std::vector<char> litFlags_;   // the same, this draw
     SmoothNormals smooth_;
     std::vector<Vec3> cornerNormals_;
     AmbientOcclusion occlusion_;

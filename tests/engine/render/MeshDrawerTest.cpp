@@ -183,6 +183,12 @@ TEST_F(MeshDrawerTest, AmbientOcclusionIsBakedWithTheWorldNotEachFrame) {
     world[1].color = test::kBlue;
     drawer.draw(*r, lookingAt({-4, 3, 4}, {0, 0, 0}), world, warm);
     EXPECT_EQ(drawer.stats().baked, 0);
+    // Lit again in its new colour all the same: red times blue is black.
+    int boxCorners = 0;
+    for (const MeshDrawer::DrawnTriangle& t : drawer.drawnTriangles())
+        for (int k = 0; t.instance == 1 && k < 3; ++k, ++boxCorners)
+            EXPECT_LT(t.colors[k].r + t.colors[k].g + t.colors[k].b, 0.6f);
+    EXPECT_GT(boxCorners, 0);
 
     Mesh stool = Mesh::cylinder(0.3f, 0.5f, 12);
     world.push_back({&stool, Mat4::translate({1.5f, 0.25f, 1.5f})});
