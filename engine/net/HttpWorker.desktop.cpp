@@ -1,6 +1,7 @@
 #include "engine/net/HttpWorker.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.desktop.h"
+#include "engine/platform/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +43,8 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 } // namespace
 
 HttpWorker::HttpWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+    // libcurl is opened and set up on the thread, so neither the library's
+    // loading nor its TLS set-up delays the caller (the game's first frame).
     thread_ = std::thread([this] { run(); });
 }
 
@@ -54,25 +55,30 @@ HttpWorker::~HttpWorker() {
     }
     wake();
     thread_.join();
-    if (multi_) curl_multi_cleanup(multiOf(multi_));
-    curl_global_cleanup();
 }
 
 void HttpWorker::submit(HttpJob job) {
-    if (!multi_) {
-        // Without libcurl every job fails at once rather than staying pending forever.
-        post({job.id, 0, {}, "network unavailable", true});
-        return;
-    }
+    bool queued = false;
     {
         std::lock_guard lock(mutex_);
-        incoming_.push_back(std::move(job));
+        if (!unavailable_) {
+            incoming_.push_back(std::move(job));
+            queued = true;
+        }
     }
-    wake();
+    if (queued) {
+        wake();
+        return;
+    }
+    // Without libcurl every job fails at once rather than staying pending forever.
+    post({job.id, 0, {}, "network unavailable", true});
 }
 
 void HttpWorker::wake() {
-    if (multi_) curl_multi_wakeup(multiOf(multi_));
+    std::lock_guard lock(mutex_);
+    // Before libcurl is open there is nothing to wake: the thread looks at its
+    // jobs as soon as it is.
+    if (multi_) curl_->multi_wakeup(multiOf(multi_));
 }
 
 std::vector<HttpResult> HttpWorker::takeResults() {
@@ -104,37 +110,37 @@ void HttpWorker::setResultHook(std::function<void()> hook) {
 void HttpWorker::start(HttpJob job) {
     auto t = std::make_unique<Transfer>();
     t->job = std::move(job);
-    t->easy = curl_easy_init();
+    t->easy = curl_->easy_init();
     if (!t->easy) {
         post({t->job.id, 0, {}, "cannot start a transfer", true});
         return;
     }
     CURL* e = t->easy;
     const HttpOptions& o = t->job.options;
-    curl_easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Wordnest/" WORDNEST_VERSION);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""); // the cap applies to the decoded body
+    curl_->easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
+    curl_->easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(e, CURLOPT_USERAGENT, "Wordnest/" WORDNEST_VERSION);
+    curl_->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""); // the cap applies to the decoded body
     // http and https only, for the first URL and for every redirect.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(std::max(0, o.maxRedirects)));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(o.connectTimeout));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(o.totalTimeout));
+    curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easy_setopt(e, CURLOPT_MAXREDIRS, long(std::max(0, o.maxRedirects)));
+    curl_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(o.connectTimeout));
+    curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(o.totalTimeout));
     // libcurl's 0 means "no limit"; the body callback still enforces a zero cap.
-    if (o.maxBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.maxBytes));
+    if (o.maxBytes > 0) curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.maxBytes));
     // Do not wait for a host-name lookup thread when a transfer is dropped; the
     // client's destructor must not hang on a slow resolver.
-    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-    if (curl_multi_add_handle(multiOf(multi_), e) != CURLM_OK) {
-        curl_easy_cleanup(e);
+    curl_->easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+    if (curl_->multi_add_handle(multiOf(multi_), e) != CURLM_OK) {
+        curl_->easy_cleanup(e);
         post({t->job.id, 0, {}, "cannot start a transfer", true});
         return;
     }
@@ -144,7 +150,7 @@ void HttpWorker::start(HttpJob job) {
 void HttpWorker::complete(Transfer* t, int code) {
     HttpResult r;
     r.id = t->job.id;
-    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+    curl_->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
     const auto c = CURLcode(code);
     if (t->job.cancel->load())
         r.error = "cancelled";
@@ -155,27 +161,54 @@ void HttpWorker::complete(Transfer* t, int code) {
     else if (c == CURLE_UNSUPPORTED_PROTOCOL)
         r.error = "unsupported protocol";
     else if (c != CURLE_OK)
-        r.error = t->errorText[0] ? t->errorText : curl_easy_strerror(c);
+        r.error = t->errorText[0] ? t->errorText : curl_->easy_strerror(c);
     r.transportFailed = !r.error.empty();
     // A time-out counts as unreachable only if no connection was made. A kept-alive
     // connection that was reused reports no connect time, but its request went out.
     curl_off_t connectedAfter = 0;
     long requestBytes = 0;
-    curl_easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
-    curl_easy_getinfo(t->easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    curl_->easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
+    curl_->easy_getinfo(t->easy, CURLINFO_REQUEST_SIZE, &requestBytes);
     const bool neverConnected = connectedAfter == 0 && requestBytes == 0;
     r.unreachable = !t->job.cancel->load() &&
                     (c == CURLE_COULDNT_RESOLVE_HOST || c == CURLE_COULDNT_RESOLVE_PROXY ||
                      c == CURLE_COULDNT_CONNECT || (c == CURLE_OPERATION_TIMEDOUT && neverConnected));
     if (!r.transportFailed) r.body = std::move(t->body);
-    curl_multi_remove_handle(multiOf(multi_), t->easy);
-    curl_easy_cleanup(t->easy);
+    curl_->multi_remove_handle(multiOf(multi_), t->easy);
+    curl_->easy_cleanup(t->easy);
     std::erase_if(active_, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
     post(std::move(r));
 }
 
+bool HttpWorker::openLibcurl() {
+    std::string error;
+    const CurlLibrary* curl = CurlLibrary::open(error);
+    CURLM* multi = nullptr;
+    if (curl) {
+        if (curl->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            error = "libcurl could not be set up";
+        else if (!(multi = curl->multi_init())) {
+            error = "libcurl could not make a transfer set";
+            curl->global_cleanup();
+        }
+    }
+    std::vector<HttpJob> refused;
+    {
+        std::lock_guard lock(mutex_);
+        curl_ = multi ? curl : nullptr;
+        multi_ = multi;
+        unavailable_ = multi == nullptr;
+        if (unavailable_) refused.swap(incoming_);
+    }
+    if (multi) return true;
+    log::error("Network: " + error + "; the game stays offline");
+    for (HttpJob& j : refused)
+        post({j.id, 0, {}, "network unavailable", true});
+    return false;
+}
+
 void HttpWorker::run() {
-    if (!multi_) return; // submit() answers every job itself then
+    if (!openLibcurl()) return; // submit() answers every job itself from now on
     CURLM* multi = multiOf(multi_);
     for (;;) {
         std::vector<HttpJob> jobs;
@@ -194,23 +227,29 @@ void HttpWorker::run() {
             complete(t, CURLE_ABORTED_BY_CALLBACK);
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl_->multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl_->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             void* priv = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+            curl_->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
             // complete() removes the handle; info_read tolerates that between calls.
             complete(static_cast<Transfer*>(priv), msg->data.result);
         }
         // Sleeps until a socket is ready, libcurl's next timer, or wake().
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl_->multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& t : active_) {
-        curl_multi_remove_handle(multi, t->easy);
-        curl_easy_cleanup(t->easy);
+        curl_->multi_remove_handle(multi, t->easy);
+        curl_->easy_cleanup(t->easy);
     }
     active_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        multi_ = nullptr; // wake() no longer touches it
+    }
+    curl_->multi_cleanup(multi);
+    curl_->global_cleanup();
 }
 
 } // namespace wn

@@ -1,6 +1,6 @@
 #pragma once
 // The thread behind HttpClient: one libcurl multi handle running every transfer
-// at once. It takes jobs and hands back results through two mutex-guarded lists
+// at once (libcurl itself is opened by the thread when it starts). It takes jobs and hands back results through two mutex-guarded lists
 // and shares nothing else with the main thread.
 #include "engine/net/HttpOptions.h"
 
@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace wn {
+
+struct CurlLibrary;
 
 struct HttpJob {
     std::uint64_t id = 0;
@@ -56,17 +58,23 @@ class HttpWorker {
 
   private:
     void run();
+    // Opens and sets up libcurl; on failure every job waiting or to come is answered "network unavailable".
+    bool openLibcurl();
     void start(HttpJob job);
     void complete(Transfer* transfer, int code);
     void post(HttpResult result);
 
-    void* multi_ = nullptr; // CURLM*, kept out of this header
+    // Set by the worker thread once libcurl is open (both kept out of this header):
+    // CURLM* and the table of libcurl's functions (CurlLibrary).
+    void* multi_ = nullptr;
+    const CurlLibrary* curl_ = nullptr;
     std::mutex mutex_;
     std::condition_variable resultsReady_;
     std::vector<HttpJob> incoming_;
     std::vector<HttpResult> results_;
     std::function<void()> resultHook_;
     bool stopping_ = false;
+    bool unavailable_ = false; // libcurl could not be opened
     // Owned by the worker thread alone.
     std::vector<std::unique_ptr<Transfer>> active_;
     std::thread thread_;

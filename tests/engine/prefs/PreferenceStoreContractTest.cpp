@@ -1,6 +1,7 @@
 // The store's contract, run against every back-end: the memory store, the
 // SQLite store, and the SQLite store closed and reopened between writing and
 // reading (so each case also proves the value survives the file).
+#include "FloatBits.h"
 #include "TempDir.h"
 
 #include "engine/platform/Log.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -21,17 +21,6 @@ using wn::PrefKind;
 namespace {
 
 enum class Backend { Memory, Sqlite, SqliteReopened };
-
-float fromBits(std::uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-std::uint32_t bitsOf(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
 
 struct ContractCase {
     const char* name;
@@ -123,7 +112,7 @@ const std::vector<ContractCase>& cases() {
              s.setFloat("denormal", std::numeric_limits<float>::denorm_min());
              s.setFloat("max", std::numeric_limits<float>::max());
              s.setFloat("inf", -std::numeric_limits<float>::infinity());
-             s.setFloat("nan", fromBits(0x7fc01234u));
+             s.setFloat("nan", floatOfBits(0x7fc01234u));
          },
          [](const PreferenceStore& s) {
              EXPECT_EQ(bitsOf(s.getFloat("tenth")), bitsOf(0.1f));

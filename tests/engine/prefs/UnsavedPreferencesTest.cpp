@@ -1,5 +1,6 @@
 // The side file a failed quit leaves: it reads back exactly what was written,
 // refuses anything else whole, and later changes go on top of earlier ones.
+#include "FloatBits.h"
 #include "TempDir.h"
 
 #include "engine/prefs/UnsavedPreferences.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -15,18 +15,6 @@ namespace fs = std::filesystem;
 using wn::UnsavedPreferences;
 
 namespace {
-
-float floatOfBits(std::uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
-std::uint32_t bitsOf(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
 
 UnsavedPreferences sample() {
     UnsavedPreferences u;

@@ -26,6 +26,18 @@ std::vector<wn::MeshInstance> worldOf(wn::Scene& scene) {
     return list;
 }
 
+// A camera on a 540 x 960 window at `target + offset`, looking at `target`, with a 46 degree lens.
+wn::Camera3D roomCamera(wn::Vec3 target, wn::Vec3 offset) {
+    wn::Camera3D cam;
+    cam.position = target + offset;
+    cam.rotation = wn::Quat::lookRotation(-offset);
+    cam.fieldOfView = 46;
+    cam.nearClip = 0.2f;
+    cam.farClip = 300;
+    cam.setViewport(540, 960);
+    return cam;
+}
+
 } // namespace
 
 TEST_F(LocationFixture, TheLoungeIsDrawnBackToFrontFromEveryAngle) {
@@ -54,13 +66,7 @@ TEST_F(LocationFixture, TheLoungeIsDrawnBackToFrontFromEveryAngle) {
         float yaw = v.yaw * wn::kDegToRad, pitch = v.pitch * wn::kDegToRad;
         wn::Vec3 offset{-std::sin(yaw) * std::cos(pitch) * v.distance, std::sin(pitch) * v.distance,
                         -std::cos(yaw) * std::cos(pitch) * v.distance};
-        wn::Camera3D cam;
-        cam.position = target + offset;
-        cam.rotation = wn::Quat::lookRotation(-offset);
-        cam.fieldOfView = 46;
-        cam.nearClip = 0.2f;
-        cam.farClip = 300;
-        cam.setViewport(540, 960);
+        const wn::Camera3D cam = roomCamera(target, offset);
         drawer.draw(*r, cam, instances);
         // The sky and the clouds are a backdrop behind everything; the room is what is checked.
         wn::test::DrawOrderFaults faults = wn::test::findDrawOrderFaults(
@@ -87,14 +93,7 @@ TEST_F(LocationFixture, APoppingPieceIsSortedInWithoutBuildingTheRoomAgainEachFr
     auto r = wn::Renderer::createSoftware(540, 960);
     ASSERT_NE(r, nullptr);
     wn::MeshDrawer drawer;
-    wn::Camera3D cam;
-    const wn::Vec3 target{0, 0.9f, 0}, offset{-12, 12.6f, -10};
-    cam.position = target + offset;
-    cam.rotation = wn::Quat::lookRotation(-offset);
-    cam.fieldOfView = 46;
-    cam.nearClip = 0.2f;
-    cam.farClip = 300;
-    cam.setViewport(540, 960);
+    const wn::Camera3D cam = roomCamera({0, 0.9f, 0}, {-12, 12.6f, -10});
     drawer.draw(*r, cam, worldOf(scene));
 
     piece.setActive(true);

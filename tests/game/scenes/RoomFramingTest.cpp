@@ -14,15 +14,11 @@
 #include "game/scenes/LocationScene.h"
 #include "game/story/Button_position_wrt_3dModel.h"
 #include "game/story/LocationData.h"
-#include "game/story/LocationFile.h"
-#include "tests/support/HeadlessEngine.h"
+#include "tests/support/ShippedRooms.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -33,24 +29,9 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {
     {"9:16", 540, 960}, {"9:19.5", 540, 1170}, {"3:4", 768, 1024}, {"16:9", 1280, 720}};
-const char* const kRooms[] = {"decor1", "decor2", "decor3", "decor4", "decor5"};
 // What the heads-up canvas keeps on screen over the room.
 const char* const kHudPieces[] = {"KeyCounter",     "Title",      "RoomProgress", "MenuButton",
                                   "SettingsButton", "PriceBadge", "PlayButton"};
-
-std::filesystem::path contentDir() {
-    return std::filesystem::path(WORDNEST_SOURCE_DIR) / "content";
-}
-
-LocationData story(const std::string& room) {
-    std::ifstream in(contentDir() / "story" / (room + ".json"));
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string fault;
-    std::optional<LocationData> d = LocationFile::parse(text.str(), "story/" + room + ".json", fault);
-    EXPECT_TRUE(d.has_value()) << fault;
-    return d.value_or(LocationData{});
-}
 
 // A UI object's rectangle in screen pixels (y up).
 wn::Rect screenRect(wn::SceneObject& o) {
@@ -81,16 +62,14 @@ TEST(RoomFraming, EveryRoomShowsItsFloorAndTasksAtEveryScreenShape) {
     wn::log::setEchoToStderr(false);
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
-        wn::EngineConfig config = wn::test::headlessConfig(5, shape.width, shape.height);
-        config.contentDir = contentDir();
-        wn::Engine engine(config);
+        wn::Engine engine(wn::test::shippedRoomsConfig(shape.width, shape.height));
         std::string why;
         ASSERT_TRUE(engine.init(&why)) << why;
         LocationScene::registerAll(engine);
         const wn::Rect screen{0, 0, float(shape.width), float(shape.height)};
-        for (const char* room : kRooms) {
+        for (const char* room : wn::test::kShippedRooms) {
             SCOPED_TRACE(room);
-            const LocationData d = story(room);
+            const LocationData d = wn::test::shippedStory(room);
             ASSERT_TRUE(engine.scenes().loadSceneNow(room, &why)) << why;
             for (int k = 0; k < 3; ++k)
                 engine.step(1.0 / 60.0);
@@ -155,15 +134,13 @@ TEST(RoomFraming, TheCleaningButtonLeavesEveryHeadInSight) {
     wn::log::setEchoToStderr(false);
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
-        wn::EngineConfig config = wn::test::headlessConfig(5, shape.width, shape.height);
-        config.contentDir = contentDir();
-        wn::Engine engine(config);
+        wn::Engine engine(wn::test::shippedRoomsConfig(shape.width, shape.height));
         std::string why;
         ASSERT_TRUE(engine.init(&why)) << why;
         LocationScene::registerAll(engine);
-        for (const char* room : kRooms) {
+        for (const char* room : wn::test::kShippedRooms) {
             SCOPED_TRACE(room);
-            const LocationData d = story(room);
+            const LocationData d = wn::test::shippedStory(room);
             ASSERT_TRUE(engine.scenes().loadSceneNow(room, &why)) << why;
             for (int k = 0; k < 3; ++k)
                 engine.step(1.0 / 60.0);

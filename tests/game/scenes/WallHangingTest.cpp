@@ -11,49 +11,18 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "game/scenes/LocationScene.h"
 #include "game/story/LocationData.h"
-#include "game/story/LocationFile.h"
 #include "game/story/RoomFraming.h"
-#include "tests/support/HeadlessEngine.h"
+#include "tests/support/ShippedRooms.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-std::filesystem::path contentDir() {
-    return std::filesystem::path(WORDNEST_SOURCE_DIR) / "content";
-}
-
-LocationData story(const std::string& room) {
-    std::ifstream in(contentDir() / "story" / (room + ".json"));
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string fault;
-    std::optional<LocationData> d = LocationFile::parse(text.str(), "story/" + room + ".json", fault);
-    EXPECT_TRUE(d.has_value()) << fault;
-    return d.value_or(LocationData{});
-}
-
-struct WallHangingTest : wn::test::HeadlessEngineTest {
-    WallHangingTest() : HeadlessEngineTest(config()) {}
-    static wn::EngineConfig config() {
-        wn::EngineConfig c = wn::test::headlessConfig(5, 540, 960);
-        c.contentDir = contentDir();
-        return c;
-    }
-    void SetUp() override {
-        HeadlessEngineTest::SetUp();
-        if (HasFatalFailure()) return;
-        LocationScene::registerAll(engine);
-    }
-
+struct WallHangingTest : wn::test::ShippedRoomsTest {
     // A camera round the room's target on the side the wall faces (or the
     // opposite one), wide enough to see the whole room.
     static wn::Camera3D cameraFacing(const LocationData& d, wn::Vec3 outward, bool outside) {
@@ -91,9 +60,9 @@ struct WallHangingTest : wn::test::HeadlessEngineTest {
 
 TEST_F(WallHangingTest, PiecesOnAWallAreCutAwayWithIt) {
     bool lounge_curtains = false;
-    for (const char* room : {"decor1", "decor2", "decor3", "decor4", "decor5"}) {
+    for (const char* room : wn::test::kShippedRooms) {
         SCOPED_TRACE(room);
-        const LocationData d = story(room);
+        const LocationData d = wn::test::shippedStory(room);
         std::string why;
         ASSERT_TRUE(engine.scenes().loadSceneNow(room, &why)) << why;
         engine.step(1.0 / 60.0);

@@ -1,25 +1,20 @@
 // The story file rules on the shipped lounge: it passes as it is, and each
 // kind of fault, made by one change to it, is refused with its one line.
 #include "game/story/LocationFile.h"
+#include "tests/support/ShippedStory.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 using nlohmann::json;
 
 namespace {
 
 json lounge() {
-    std::ifstream in(std::filesystem::path(WORDNEST_SOURCE_DIR) / "content/story/decor1.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return json::parse(ss.str());
+    return json::parse(wn::test::shippedStoryText("decor1"));
 }
 
 } // namespace

@@ -8,10 +8,25 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 
 namespace {
 
 constexpr std::array<const char*, 5> kRooms{"decor1", "decor2", "decor3", "decor4", "decor5"};
+
+// The shipped map's five cards, each opening the scene given for it.
+std::string mapOpening(const std::array<std::string, 5>& scenes) {
+    static const char* const kCards[][2] = {{"The Lounge", "lounge"},
+                                            {"The Pool", "pool"},
+                                            {"The Bedroom", "bedroom"},
+                                            {"The Kitchen", "kitchen"},
+                                            {"The Garden", "garden"}};
+    std::string json = R"({"locations": [)";
+    for (size_t i = 0; i < scenes.size(); ++i)
+        json += std::string(i ? ",\n" : "\n") + R"(  {"scene": ")" + scenes[i] + R"(", "title": ")" +
+                kCards[i][0] + R"(", "art": ")" + kCards[i][1] + R"("})";
+    return json + "]}";
+}
 
 TEST(LocationMap, TheShippedFileListsTheFiveLocationScenes) {
     wn::Resources res(std::filesystem::path(WORDNEST_SOURCE_DIR) / "content");
@@ -27,7 +42,7 @@ TEST(LocationMap, TheShippedFileListsTheFiveLocationScenes) {
 
 TEST(LocationMap, BrokenFilesFallBackToPlainStandInsForTheRoomScenes) {
     struct Case {
-        const char* json;
+        std::string json;
         const char* message;
     };
     const Case cases[] = {
@@ -43,18 +58,10 @@ TEST(LocationMap, BrokenFilesFallBackToPlainStandInsForTheRoomScenes) {
         {R"({"locations": [{"scene": "decor1", "title": "The Lounge", "art": "lounge", "x": 1e400}]})",
          "not valid JSON"},
         // A room on two cards leaves another room, and every story after it, out of reach.
-        {R"({"locations": [{"scene": "decor1", "title": "The Lounge", "art": "lounge"},
-            {"scene": "decor1", "title": "The Pool", "art": "pool"},
-            {"scene": "decor3", "title": "The Bedroom", "art": "bedroom"},
-            {"scene": "decor4", "title": "The Kitchen", "art": "kitchen"},
-            {"scene": "decor5", "title": "The Garden", "art": "garden"}]})",
+        {mapOpening({"decor1", "decor1", "decor3", "decor4", "decor5"}),
          "locations 1 and 2 both open \"decor1\""},
         // So does a room whose card stands in for an entry naming no room.
-        {R"({"locations": [{"scene": "decor2", "title": "The Lounge", "art": "lounge"},
-            {"scene": "Level", "title": "The Pool", "art": "pool"},
-            {"scene": "decor3", "title": "The Bedroom", "art": "bedroom"},
-            {"scene": "decor4", "title": "The Kitchen", "art": "kitchen"},
-            {"scene": "decor5", "title": "The Garden", "art": "garden"}]})",
+        {mapOpening({"decor2", "Level", "decor3", "decor4", "decor5"}),
          "locations 1 and 2 both open \"decor2\""},
     };
     for (const Case& c : cases) {
@@ -75,13 +82,7 @@ TEST(LocationMap, AnEntryNamingNoRoomSceneIsReplacedByThatRoomsStandIn) {
     // lacks or a path would otherwise be reachable from the map.
     for (const char* scene : {"decor9", "Level", "Menu", "../decor3", "story/decor3.json", "Decor3"}) {
         SCOPED_TRACE(scene);
-        std::string json = R"({"locations": [
-            {"scene": "decor1", "title": "The Lounge", "art": "lounge"},
-            {"scene": "decor2", "title": "The Pool", "art": "pool"},
-            {"scene": "@", "title": "The Bedroom", "art": "bedroom"},
-            {"scene": "decor4", "title": "The Kitchen", "art": "kitchen"},
-            {"scene": "decor5", "title": "The Garden", "art": "garden"}]})";
-        json.replace(json.find('@'), 1, scene);
+        const std::string json = mapOpening({"decor1", "decor2", scene, "decor4", "decor5"});
         wn::log::Capture cap;
         std::vector<MapLocation> list = LocationMap::parse(json, "content/map.json", kRooms);
         EXPECT_TRUE(cap.contains("content/map.json: location 3: scene \"" + std::string(scene) +

@@ -2,26 +2,21 @@
 // lets bad ones pass with a line naming the file and line and a fallback
 // place, and the standing rules catch places no one could stand in.
 #include "game/story/LocationFile.h"
+#include "tests/support/ShippedStory.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 using nlohmann::json;
 
 namespace {
 
 json lounge() {
-    std::ifstream in(std::filesystem::path(WORDNEST_SOURCE_DIR) / "content/story/decor1.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return json::parse(ss.str());
+    return json::parse(wn::test::shippedStoryText("decor1"));
 }
 
 // The line a marker starts on; one that begins with a line break names the line after it.
