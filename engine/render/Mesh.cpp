@@ -67,9 +67,14 @@ Mesh Mesh::box(Vec3 size, Color c) {
     return m;
 }
 
+// Round shapes light smoothly across their sides; the 90 degrees to a cap or
+// any sharper turn stays an edge.
+constexpr float kRoundCrease = 70.0f;
+
 Mesh Mesh::cylinder(float radius, float height, int segments, Color c) {
     Mesh m;
     m.convex = true;
+    m.creaseAngle = kRoundCrease;
     segments = std::max(3, segments);
     float h = height * 0.5f;
     int top = m.addVertex({0, h, 0}), bottom = m.addVertex({0, -h, 0});
@@ -112,6 +117,7 @@ Mesh Mesh::wedge(Vec3 size, Color c) {
 Mesh Mesh::sphere(float radius, int segments, int rings, Color c) {
     Mesh m;
     m.convex = true;
+    m.creaseAngle = kRoundCrease;
     segments = std::max(3, segments);
     rings = std::max(2, rings);
     int top = m.addVertex({0, radius, 0});
@@ -142,6 +148,90 @@ Mesh Mesh::plane(Vec2 size, Color c) {
     int a = m.addVertex({-h.x, 0, -h.y}), b = m.addVertex({h.x, 0, -h.y});
     int d = m.addVertex({h.x, 0, h.y}), e = m.addVertex({-h.x, 0, h.y});
     m.addFace({a, b, d, e}, {0, -1, 0}, c);
+    return m;
+}
+
+Mesh Mesh::tiledBox(Vec3 size, const std::vector<float> (&cuts)[3], unsigned tiledFaces, Color c) {
+    Mesh m;
+    m.convex = true;
+    const float whole[3] = {size.x, size.y, size.z};
+    static const std::vector<float> ends{0, 1};
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side < 2; ++side) {
+            const unsigned bit = 1u << (axis * 2 + side);
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            const std::vector<float>& us = (tiledFaces & bit) && cuts[u].size() >= 2 ? cuts[u] : ends;
+            const std::vector<float>& vs = (tiledFaces & bit) && cuts[v].size() >= 2 ? cuts[v] : ends;
+            const int first = int(m.positions.size());
+            for (float fv : vs)
+                for (float fu : us) {
+                    float p[3];
+                    p[axis] = (side ? 0.5f : -0.5f) * whole[axis];
+                    p[u] = (fu - 0.5f) * whole[u];
+                    p[v] = (fv - 0.5f) * whole[v];
+                    m.addVertex({p[0], p[1], p[2]});
+                }
+            const int row = int(us.size());
+            for (int j = 0; j + 1 < int(vs.size()); ++j)
+                for (int i = 0; i + 1 < row; ++i) {
+                    const int a = first + j * row + i;
+                    m.addFace({a, a + 1, a + row + 1, a + row}, {}, c);
+                }
+        }
+    return m;
+}
+
+std::vector<float> Mesh::gradedCuts(float length, float widest) {
+    std::vector<float> near{0};
+    for (float d : {0.3f, 0.8f})
+        if (d < length * 0.5f - 0.15f) near.push_back(d);
+    const float inner = length - 2 * near.back();
+    const int steps = std::max(1, int(std::ceil(inner / std::max(widest, 0.01f))));
+    std::vector<float> out;
+    for (float d : near)
+        out.push_back(d / length);
+    for (int i = 1; i < steps; ++i)
+        out.push_back((near.back() + inner * float(i) / float(steps)) / length);
+    for (auto it = near.rbegin(); it != near.rend(); ++it)
+        out.push_back(1 - *it / length);
+    return out;
+}
+
+Mesh Mesh::softPatch(Vec2 size, float feather, Color centre) {
+    Mesh m;
+    m.convex = true;
+    const Vec2 half = size * 0.5f;
+    feather = std::clamp(feather, 0.0f, std::min(half.x, half.y));
+    const float ax = std::max(half.x - feather, 0.01f), az = std::max(half.y - feather, 0.01f);
+    const float corner = 0.5f * std::min(ax, az);
+    constexpr int kCornerSteps = 2;
+    // One outline point per step of each corner arc, corners in turn round the patch.
+    auto outline = [&](float grow, float alpha) {
+        const int first = int(m.positions.size());
+        for (int k = 0; k < 4; ++k) {
+            const float sx = k == 0 || k == 3 ? 1.0f : -1.0f, sz = k < 2 ? 1.0f : -1.0f;
+            const float start = float(k) * kPi * 0.5f;
+            for (int i = 0; i < kCornerSteps; ++i) {
+                const float a = start + kPi * 0.5f * float(i) / float(kCornerSteps - 1);
+                m.addVertex({sx * (ax - corner) + std::cos(a) * (corner + grow), 0,
+                             sz * (az - corner) + std::sin(a) * (corner + grow)});
+                m.vertexColors.push_back(Color::white().withAlpha(alpha));
+            }
+        }
+        return first;
+    };
+    const int core = outline(0, 1);
+    const int middle = outline(feather * 0.45f, 0.45f);
+    outline(feather, 0); // the rim, clear
+    const int n = 4 * kCornerSteps;
+    const Vec3 below{0, -1, 0};
+    for (int i = 1; i + 1 < n; ++i)
+        m.addFace({core, core + i, core + i + 1}, below, centre);
+    for (int ring : {core, middle})
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            m.addFace({ring + i, ring + j, ring + n + j, ring + n + i}, below, centre);
+        }
     return m;
 }
 

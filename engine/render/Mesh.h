@@ -22,6 +22,13 @@ class Mesh {
     // never cover each other, which spares the drawer cutting them apart. The
     // shapes below are; anything built or changed by hand must say so itself.
     bool convex = false;
+    // Faces meeting at a shared vertex at less than this angle (degrees) share
+    // its light, so a rounded shape reads round; 0 keeps every face flat (boxes,
+    // wedges), as does any edge sharper than it.
+    float creaseAngle = 0;
+    // Optional colour per position, multiplying the triangle's: a gradient (the
+    // sky) or a soft edge (a shadow fading out). Empty: white everywhere.
+    std::vector<Color> vertexColors;
 
     int addVertex(Vec3 p);
     void addTriangle(int a, int b, int c, Color color = Color::white());
@@ -40,6 +47,20 @@ class Mesh {
     static Mesh plane(Vec2 size, Color c = Color::white());
     // A low-poly globe of `rings` bands and `segments` slices.
     static Mesh sphere(float radius, int segments = 10, int rings = 6, Color c = Color::white());
+    // A box of the given size whose chosen faces are tiled into a grid, so light
+    // baked per vertex can change across them (a floor darker along its walls).
+    // cuts[axis] are the grid lines along that axis as fractions from 0 to 1,
+    // both ends included; tiledFaces is a mask of Face bits; the other faces stay
+    // one quad each.
+    enum Face : unsigned { kMinusX = 1, kPlusX = 2, kMinusY = 4, kPlusY = 8, kMinusZ = 16, kPlusZ = 32 };
+    static Mesh tiledBox(Vec3 size, const std::vector<float> (&cuts)[3], unsigned tiledFaces,
+                         Color c = Color::white());
+    // Grid lines (fractions, 0 and 1 included) for a length: close together near
+    // both ends, where corners darken, and at most `widest` apart in between.
+    static std::vector<float> gradedCuts(float length, float widest = 1.4f);
+    // A flat patch facing +y, a rounded rectangle of `size` whose colour fades
+    // from `centre` inside `size` minus `feather` to clear at its rim: a soft shadow.
+    static Mesh softPatch(Vec2 size, float feather, Color centre);
 
   private:
     // A flat convex polygon, fanned, its front turned away from inside.

@@ -1,8 +1,14 @@
 #pragma once
 // Draws many mesh instances through one camera without a depth buffer: vertices
-// are transformed on the CPU, each face is lit (one directional light plus
-// ambient), back faces and faces outside the view are dropped, faces crossing the
-// near plane are clipped, and what is left goes to SDL_RenderGeometry in one call.
+// are transformed on the CPU, each corner is lit (one directional light plus
+// ambient, with the mesh's smooth normals where it is round), back faces and
+// faces outside the view are dropped, faces crossing the near plane are clipped,
+// and what is left goes to SDL_RenderGeometry in one call.
+//
+// When the world's tree is built, the ambient occlusion of every still corner is
+// baked with it (AmbientOcclusion, against the other still pieces' boxes), so a
+// corner of the room is darker than its open floor; nothing of it is worked out
+// again per frame, only which cut-away walls are gone.
 //
 // Instances of order 0 and up are the world (a room and what stands in it): they
 // are put into a BSP tree in world space, which is walked from the camera each
@@ -14,8 +20,10 @@
 // still for kSettleDraws draws it is built in again. Instances of negative order are the backdrop (sky,
 // clouds): drawn first, sorted by depth, since nothing of the world lies behind them.
 #include "engine/math/Math.h"
+#include "engine/render/AmbientOcclusion.h"
 #include "engine/render/BspTree.h"
 #include "engine/render/Camera3D.h"
+#include "engine/render/SmoothNormals.h"
 
 #include <span>
 #include <vector>
@@ -65,6 +73,7 @@ class MeshDrawer {
         int pieces = 0;       // in the world's tree, cut triangles counted per piece
         int loose = 0;        // front-facing triangles of moving instances sorted in this draw
         bool rebuilt = false; // the world changed and its tree was built in this draw
+        int baked = 0;        // corners whose ambient occlusion was worked out in this draw
     };
     // How many draws a moved instance must keep still before the tree is built
     // with it where it now stands: a pop's end, not its every frame.
@@ -73,6 +82,7 @@ class MeshDrawer {
     struct DrawnTriangle {
         Vec3 corners[3];
         int instance; // into the instances drawn
+        Color colors[3];
     };
 
     MeshDrawer();
@@ -89,8 +99,10 @@ class MeshDrawer {
     void recordTriangles(bool on) { recording_ = on; }
     const std::vector<DrawnTriangle>& drawnTriangles() const { return recorded_; }
 
-    // Face brightness for a world normal (already unit length).
-    static Color shade(Color base, Vec3 normal, const DirectionalLight& light);
+    // Brightness for a world normal (already unit length) at a point this open
+    // (1: nothing near; less in a corner): the ambient part is hidden by what is
+    // near, the direct part half as much.
+    static Color shade(Color base, Vec3 normal, const DirectionalLight& light, float open = 1);
 
   private:
     struct Face {
@@ -108,14 +120,23 @@ class MeshDrawer {
         size_t triangles;
         Vec3 pivot; // world centre of the mesh's bounds, for cut-away walls
         bool moves;
-        Mat4 lastModel; // as of the last draw
-        int stillDraws; // draws since lastModel last changed
+        Mat4 lastModel;        // as of the last draw
+        int stillDraws;        // draws since lastModel last changed
+        int firstMeshTriangle; // into meshTriangleWorld_
     };
     // A triangle of the world as given, before the tree cut it.
     struct WorldTriangle {
-        int entry; // into worldEntries_
-        Color color;
+        int entry;   // into worldEntries_
         Vec3 normal; // world, unit, front side
+        Vec3 p[3];   // corners, world
+        Color color[3];
+        Vec3 cornerNormal[3];
+        AmbientOcclusion::Openness open[3];
+    };
+    // A piece's corners as points of its given triangle: each corner's light is
+    // the given corners' light mixed by these weights, as if the triangle were whole.
+    struct PieceLight {
+        Vec3 weights[3];
     };
     struct View {
         const Camera3D* camera;
@@ -127,8 +148,15 @@ class MeshDrawer {
     void buildWorld(std::span<const MeshInstance> instances);
     // Drops what lies wholly outside the view, clips at the near plane and emits.
     // Returns the vertex count added to out.
-    int drawTriangle(const View& view, const Vec3* cam, Color c, int instance, std::vector<SDL_Vertex>& out);
-    void emit(const View& view, const Vec3* cam, int n, Color c, int instance, std::vector<SDL_Vertex>& out);
+    int drawTriangle(const View& view, const Vec3* cam, const Color* colours, int instance,
+                     std::vector<SDL_Vertex>& out);
+    void emit(const View& view, const Vec3* cam, int n, const Color* colours, int instance,
+              std::vector<SDL_Vertex>& out);
+    // The baked openness of each world triangle's corners with this draw's walls cut away.
+    void openCorners();
+    // Lights every corner of the tree's pieces again when the light, a colour or
+    // a cut-away wall changed since the last draw; otherwise keeps them.
+    void lightPieces(std::span<const MeshInstance> instances, const DirectionalLight& light);
     void drawBackdrop(const View& view, std::span<const MeshInstance> instances,
                       const DirectionalLight& light);
     void drawWorld(const View& view, std::span<const MeshInstance> instances, const DirectionalLight& light);
@@ -142,6 +170,19 @@ class MeshDrawer {
 
     std::vector<WorldEntry> worldEntries_;
     std::vector<WorldTriangle> worldTriangles_;
+    std::vector<int> meshTriangleWorld_; // per entry's mesh triangle: its world triangle, or -1
+    std::vector<PieceLight> pieceLight_; // per piece of the tree
+    std::vector<float> cornerOpen_;      // per world triangle corner, this draw
+    std::vector<Color> cornerLit_;       // per world triangle corner, as last lit
+    std::vector<Color> pieceLit_;        // per piece corner, as last lit
+    bool lit_ = false;
+    DirectionalLight litWith_;
+    std::vector<Color> litColour_; // per entry, as last lit
+    std::vector<char> litCut_;     // per entry, as last lit: cut away (1), unlit (2)
+    std::vector<char> litFlags_;   // the same, this draw
+    SmoothNormals smooth_;
+    std::vector<Vec3> cornerNormals_;
+    AmbientOcclusion occlusion_;
     BspTree tree_;
     bool built_ = false;
     std::vector<Vec3> treeCamera_;
@@ -152,8 +193,8 @@ class MeshDrawer {
     // This draw's loose triangles, and what colours each.
     struct LooseSource {
         int instance;
-        Color color;
-        Vec3 normal;
+        Vec3 p[3];
+        Color color[3];
     };
     std::vector<BspTree::Loose> looseTriangles_;
     std::vector<LooseSource> looseSources_;

@@ -42,9 +42,35 @@ enum Order {
     kShadow = 200
 };
 
+// A floor or wall at least this long both ways is tiled, so the light baked at
+// its corners (darker along the walls and into the corners) has vertices to show on.
+constexpr float kTiledFrom = 1.5f;
+
+// The faces of a big floor or wall to tile: the floor's top, a room wall's
+// inner side, both broad sides of a free-standing one. None for anything small.
+unsigned tiledFaces(const LocationPart& p) {
+    if (p.kind != LocationPart::Kind::Floor && p.kind != LocationPart::Kind::Wall) return 0;
+    const float e[3] = {p.size.x, p.size.y, p.size.z};
+    const int thin = e[0] <= e[1] && e[0] <= e[2] ? 0 : e[1] <= e[2] ? 1 : 2;
+    if (e[(thin + 1) % 3] < kTiledFrom || e[(thin + 2) % 3] < kTiledFrom) return 0;
+    const unsigned minus = 1u << (thin * 2), plus = 1u << (thin * 2 + 1);
+    if (p.kind == LocationPart::Kind::Floor) return thin == 1 ? unsigned(Mesh::kPlusY) : minus | plus;
+    if (p.outward) {
+        const float o[3] = {p.outward->x, p.outward->y, p.outward->z};
+        if (o[thin] > 0.5f) return minus;
+        if (o[thin] < -0.5f) return plus;
+    }
+    return minus | plus;
+}
+
 std::shared_ptr<Mesh> unitMesh(const LocationPart& p) {
     switch (p.shape) {
     case LocationPart::Shape::Box:
+        if (const unsigned faces = tiledFaces(p)) {
+            const std::vector<float> cuts[3] = {Mesh::gradedCuts(p.size.x), Mesh::gradedCuts(p.size.y),
+                                                Mesh::gradedCuts(p.size.z)};
+            return std::make_shared<Mesh>(Mesh::tiledBox({1, 1, 1}, cuts, faces));
+        }
         return std::make_shared<Mesh>(Mesh::box({1, 1, 1}));
     case LocationPart::Shape::Cylinder:
         return std::make_shared<Mesh>(Mesh::cylinder(0.5f, 1, p.segments ? p.segments : 14));
@@ -63,6 +89,9 @@ Quat partRotation(Vec3 deg) {
     return Quat::axisAngle({0, 1, 0}, deg.y) * Quat::axisAngle({1, 0, 0}, deg.x) *
            Quat::axisAngle({0, 0, 1}, deg.z);
 }
+
+// Contact shadows lie in the floor's plane, on the shadow layer over everything else there.
+constexpr Color kContactShadow{0.16f, 0.1f, 0.08f, 0.34f};
 
 // A part whose turned bounds are at most this thick and whose underside is at
 // most this high above the floor lies flat on it.
@@ -158,12 +187,15 @@ Color skyColour(Color top, Color bottom, float y) {
 }
 
 std::shared_ptr<Mesh> skyDome(Color top, Color bottom) {
-    // Ring angles, degrees above the horizon: coarse where the colour is even,
-    // one degree apart through the fade below the horizon.
-    std::vector<float> rings{90, 60, 30, 10, 3};
-    for (int a = 0; a >= -42; --a)
-        rings.push_back(float(a));
-    for (float a : {-50.0f, -60.0f, -75.0f, -90.0f})
+    // Ring angles, degrees above the horizon. Each vertex carries the sky's
+    // colour at its height and the colour runs smoothly between them, so the
+    // rings only need to follow the fade's curve: one at each end of the fade
+    // (where the colour starts and stops changing) and a few through it.
+    const float fadeStart = std::asin(-0.12f) / kDegToRad, fadeEnd = std::asin(-0.62f) / kDegToRad;
+    std::vector<float> rings{90, 60, 30, 10, 3, 0, fadeStart};
+    for (int i = 1; i < 8; ++i)
+        rings.push_back(std::asin(-0.12f - 0.5f * float(i) / 8) / kDegToRad);
+    for (float a : {fadeEnd, -50.0f, -60.0f, -75.0f, -90.0f})
         rings.push_back(a);
     constexpr int kSegments = 48;
     auto mesh = std::make_shared<Mesh>();
@@ -171,6 +203,7 @@ std::shared_ptr<Mesh> skyDome(Color top, Color bottom) {
         for (int s = 0; s < kSegments; ++s) {
             float e = a * kDegToRad, around = 2 * kPi * float(s) / float(kSegments);
             mesh->addVertex({std::cos(e) * std::cos(around), std::sin(e), std::cos(e) * std::sin(around)});
+            mesh->vertexColors.push_back(skyColour(top, bottom, std::sin(e)));
         }
     // Each triangle faces the centre, where the camera is.
     auto inward = [&](int a, int b, int c, Color colour) {
@@ -180,8 +213,7 @@ std::shared_ptr<Mesh> skyDome(Color top, Color bottom) {
         mesh->addTriangle(a, b, c, colour);
     };
     for (size_t r = 0; r + 1 < rings.size(); ++r) {
-        float mid = std::sin((rings[r] + rings[r + 1]) * 0.5f * kDegToRad);
-        Color c = skyColour(top, bottom, mid);
+        const Color c = Color::white();
         for (int s = 0; s < kSegments; ++s) {
             int a = int(r) * kSegments + s, b = int(r) * kSegments + (s + 1) % kSegments;
             if (rings[r] < 90) inward(a, b, b + kSegments, c);
@@ -197,7 +229,7 @@ void buildSky(Scene& scene, const LocationData& d) {
     // height are rings of equal angle above or below the horizon. The room is
     // seen from above, so the sky shows below the horizon too: blue just under
     // it, fading to the warm haze further down. The fade runs over many thin
-    // rings, each one shade apart, so no ring's edge shows at any camera angle.
+    // shaded smoothly from ring to ring, so no ring's edge shows at any camera angle.
     SceneObject& domeObj = sky.addChild("SkyDome");
     domeObj.transform().setLocalScale({80, 80, 80});
     domeObj.addComponent<FollowMainCamera>();
@@ -305,7 +337,6 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
     out.afterCleaning = &sparkle;
 
     SceneObject& furnitureRoot = scene.createObject("Furniture");
-    auto shadowMesh = std::make_shared<Mesh>(Mesh::cylinder(0.5f, 1, 20, Color{0.16f, 0.1f, 0.08f, 0.22f}));
     for (const LocationFurniture& f : d.furniture) {
         SceneObject& obj = furnitureRoot.addChild(f.furniture_name);
         obj.setTag(f.furniture_name);
@@ -346,11 +377,16 @@ LocationRoom::Built LocationRoom::build(Scene& scene, const LocationData& d) {
             }
         }
         if (f.shadow) {
+            // A soft patch the shape of the piece's footprint, darkest under it and
+            // fading out just past its edge.
             SceneObject& sh = obj.addChild("Shadow");
-            Vec3 size = hi - lo;
+            const Vec2 foot{hi.x - lo.x, hi.z - lo.z};
+            const float feather = std::clamp(0.4f * std::min(foot.x, foot.y), 0.08f, 0.32f);
+            // In the floor's plane, over whatever else lies there (kShadow).
             sh.transform().setLocalPosition({(lo.x + hi.x) / 2, 0, (lo.z + hi.z) / 2});
-            sh.transform().setLocalScale({size.x * 1.15f, 0, size.z * 1.15f});
-            sh.addComponent<MeshRenderer>(shadowMesh).order = kShadow;
+            sh.addComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::softPatch(
+                                              foot + Vec2{feather, feather}, feather, kContactShadow)))
+                .order = kShadow;
         }
         if (const LocationPart* wall = d.findWall(f.on))
             for (MeshRenderer* m : obj.getComponentsInChildren<MeshRenderer>(true))

@@ -16,6 +16,19 @@ namespace {
 
 // Drawn with the furniture and props.
 constexpr int kPropOrder = 4;
+// The room's layer of contact shadows, over the floor and rugs.
+constexpr int kShadowOrder = 2;
+constexpr Color kFeetShadow{0.16f, 0.1f, 0.08f, 0.3f};
+
+// A soft patch on the floor under a figure, going where the figure goes.
+void feetShadow(SceneObject& fig, Vec2 size) {
+    SceneObject& sh = fig.addChild("Shadow");
+    sh.transform().setLocalPosition({0, 0.012f, 0});
+    MeshRenderer& r =
+        sh.addComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::softPatch(size, 0.14f, kFeetShadow)));
+    r.order = kShadowOrder;
+    r.moves = true;
+}
 
 struct Shapes {
     std::shared_ptr<Mesh> box = std::make_shared<Mesh>(Mesh::box({1, 1, 1}));
@@ -137,7 +150,10 @@ void RoomPeople::build(Scene& scene, const LocationData& d, Story_level_script_h
             // A little larger than life, so the cat reads from the room's camera.
             fig.transform().setLocalScale({1.25f, 1.25f, 1.25f});
             cat(fig, rf, sp.face, shapes);
-        } else
+            feetShadow(fig, {0.34f, 0.62f});
+        } else {
             person(fig, rf, sp.face, shapes);
+            feetShadow(fig, {0.6f, 0.45f});
+        }
     }
 }

@@ -2,6 +2,8 @@
 #include "PixelTestSupport.h"
 #include "engine/render/Mesh.h"
 
+#include <cmath>
+
 namespace wn {
 namespace {
 
@@ -141,6 +143,109 @@ TEST_F(MeshDrawerTest, CutawayWallsFacingTheCameraAreLeftOut) {
     drawer.draw(*r, cam, room, flat);
     EXPECT_EQ(drawer.stats().cutAway, 0);
     EXPECT_TRUE(test::near(r->readPixel(32, 40), test::kRed));
+}
+
+// The light that corners and neighbours hide is worked out when the world's
+// tree is built, and then only read: moving the camera, changing the light or a
+// colour bakes nothing; a piece coming in bakes the world again.
+TEST_F(MeshDrawerTest, AmbientOcclusionIsBakedWithTheWorldNotEachFrame) {
+    const std::vector<float> cuts[3] = {Mesh::gradedCuts(6), {0, 1}, Mesh::gradedCuts(6)};
+    Mesh floor = Mesh::tiledBox({6, 0.2f, 6}, cuts, Mesh::kPlusY, test::kGreen);
+    Mesh box = Mesh::box({1, 1, 1}, test::kRed);
+    std::vector<MeshInstance> world{{&floor, Mat4::translate({0, -0.1f, 0})},
+                                    {&box, Mat4::translate({0, 0.5f, 0})}};
+    DirectionalLight flat;
+    flat.ambient = Color::white();
+    flat.intensity = 0;
+    drawer.recordTriangles(true);
+    drawer.draw(*r, lookingAt({0, 6, -5}, {0, 0, 0}), world, flat);
+    EXPECT_TRUE(drawer.stats().rebuilt);
+    EXPECT_GT(drawer.stats().baked, 0);
+    // Beside the box the floor is darker than out towards its edge.
+    float nearBox = 2, farOut = 0;
+    const Camera3D cam = lookingAt({0, 6, -5}, {0, 0, 0});
+    for (const MeshDrawer::DrawnTriangle& t : drawer.drawnTriangles()) {
+        if (t.instance != 0) continue;
+        for (int k = 0; k < 3; ++k) {
+            const Vec3 p = cam.fromCameraSpace(t.corners[k]);
+            const float d = std::max(std::fabs(p.x), std::fabs(p.z));
+            if (d > 1.0f && d < 1.2f) nearBox = std::min(nearBox, t.colors[k].g);
+            if (d > 2.6f) farOut = std::max(farOut, t.colors[k].g);
+        }
+    }
+    EXPECT_LT(nearBox, farOut - 0.03f);
+
+    DirectionalLight warm;
+    warm.color = test::kRed;
+    drawer.draw(*r, lookingAt({4, 3, 4}, {0, 0, 0}), world, warm);
+    EXPECT_FALSE(drawer.stats().rebuilt);
+    EXPECT_EQ(drawer.stats().baked, 0);
+    world[1].color = test::kBlue;
+    drawer.draw(*r, lookingAt({-4, 3, 4}, {0, 0, 0}), world, warm);
+    EXPECT_EQ(drawer.stats().baked, 0);
+    // Lit again in its new colour all the same: red times blue is black.
+    int boxCorners = 0;
+    for (const MeshDrawer::DrawnTriangle& t : drawer.drawnTriangles())
+        for (int k = 0; t.instance == 1 && k < 3; ++k, ++boxCorners)
+            EXPECT_LT(t.colors[k].r + t.colors[k].g + t.colors[k].b, 0.6f);
+    EXPECT_GT(boxCorners, 0);
+
+    Mesh stool = Mesh::cylinder(0.3f, 0.5f, 12);
+    world.push_back({&stool, Mat4::translate({1.5f, 0.25f, 1.5f})});
+    drawer.draw(*r, lookingAt({-4, 3, 4}, {0, 0, 0}), world, warm);
+    EXPECT_TRUE(drawer.stats().rebuilt);
+    EXPECT_GT(drawer.stats().baked, 0);
+}
+
+// A round piece is lit smoothly: neighbouring side faces of a cylinder meet in
+// one colour, while a box's faces meet in two.
+TEST_F(MeshDrawerTest, RoundPiecesShadeSmoothlyAndBoxesKeepTheirEdges) {
+    Mesh round = Mesh::cylinder(0.5f, 1, 16), box = Mesh::box({1, 1, 1});
+    DirectionalLight light;
+    light.direction = {-1, -0.3f, 0.2f};
+    struct Case {
+        const Mesh* mesh;
+        bool seamless;
+    } cases[] = {{&round, true}, {&box, false}};
+    const Camera3D cam = lookingAt({0.5f, 1, -4}, {0, 0, 0});
+    for (const Case& c : cases) {
+        MeshInstance inst{c.mesh, Mat4::identity()};
+        drawer.recordTriangles(true);
+        drawer.draw(*r, cam, std::span(&inst, 1), light);
+        // Every corner drawn, with its face's normal and its colour.
+        struct Corner {
+            Vec3 p, face;
+            Color colour;
+        };
+        std::vector<Corner> corners;
+        for (const MeshDrawer::DrawnTriangle& t : drawer.drawnTriangles()) {
+            Vec3 w[3];
+            for (int k = 0; k < 3; ++k)
+                w[k] = cam.fromCameraSpace(t.corners[k]);
+            const Vec3 face = Vec3::cross(w[1] - w[0], w[2] - w[0]).normalized();
+            for (int k = 0; k < 3; ++k)
+                corners.push_back({w[k], face, t.colors[k]});
+        }
+        // Where two faces at an angle below a right one meet (side faces of the
+        // cylinder; none on a box), and where a box's faces meet square.
+        int seams = 0, shared = 0;
+        for (size_t i = 0; i < corners.size(); ++i)
+            for (size_t j = i + 1; j < corners.size(); ++j) {
+                const Corner &a = corners[i], &b = corners[j];
+                if ((a.p - b.p).length() > 1e-4f) continue;
+                const float turn = Vec3::dot(a.face, b.face);
+                const bool meet = c.seamless ? turn < 0.9999f && turn > 0.5f : turn < 0.01f;
+                if (!meet) continue;
+                shared++;
+                const Color &x = a.colour, &y = b.colour;
+                if (std::fabs(x.r - y.r) + std::fabs(x.g - y.g) + std::fabs(x.b - y.b) > 1e-3f) seams++;
+            }
+        EXPECT_GT(shared, 0);
+        if (c.seamless)
+            EXPECT_EQ(seams, 0);
+        else
+            EXPECT_GT(seams, 0);
+    }
 }
 
 TEST(MeshDrawerShadeTest, LambertPlusAmbient) {

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -120,6 +121,57 @@ TEST(RoomFraming, EveryRoomShowsItsFloorAndTasksAtEveryScreenShape) {
                 EXPECT_TRUE(bounds.contains(at))
                     << "button at " << at.x << "," << at.y << ", furniture " << bounds.x << "," << bounds.y
                     << " to " << bounds.max().x << "," << bounds.max().y;
+            }
+        }
+        engine.shutdown();
+    }
+    wn::log::setEchoToStderr(true);
+}
+
+// The cleaning is the first thing a player taps in every room, while the people
+// stand and talk: its button must not hide anyone's head, nor a head the button.
+TEST(RoomFraming, TheCleaningButtonLeavesEveryHeadInSight) {
+    wn::log::setEchoToStderr(false);
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        wn::Engine engine(wn::test::shippedRoomsConfig(shape.width, shape.height));
+        std::string why;
+        ASSERT_TRUE(engine.init(&why)) << why;
+        LocationScene::registerAll(engine);
+        for (const char* room : wn::test::kShippedRooms) {
+            SCOPED_TRACE(room);
+            const LocationData d = wn::test::shippedStory(room);
+            ASSERT_TRUE(engine.scenes().loadSceneNow(room, &why)) << why;
+            for (int k = 0; k < 3; ++k)
+                engine.step(1.0 / 60.0);
+            wn::Scene& scene = *engine.scenes().activeScene();
+            wn::Camera* cam = wn::Camera::main(scene);
+            ASSERT_NE(cam, nullptr);
+            ASSERT_FALSE(d.level_with_tasks.empty());
+            const LocationTask& cleaning = d.level_with_tasks.front();
+            wn::SceneObject* button = scene.findPath("HUD/Hud/Tasks/Task" + std::to_string(cleaning.lvl));
+            ASSERT_NE(button, nullptr);
+            if (auto* pin = button->getComponent<Button_position_wrt_3dModel>()) pin->pin();
+            engine.ui().ensureLayout(*button);
+            const wn::Rect tap = screenRect(*button);
+            for (const LocationSpeaker& sp : d.speakers) {
+                wn::SceneObject* head = scene.findPath("People/" + sp.id + "/Body/Head");
+                ASSERT_NE(head, nullptr) << sp.id;
+                wn::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+                for (wn::MeshRenderer* m : head->getComponentsInChildren<wn::MeshRenderer>()) {
+                    const wn::Vec3 a = m->mesh->boundsMin(), b = m->mesh->boundsMax();
+                    for (int i = 0; i < 8; ++i) {
+                        wn::Vec3 corner{i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z};
+                        wn::Vec3 s = cam->camera3D().worldToScreen(m->transform().transformPoint(corner));
+                        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+                        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+                    }
+                }
+                const bool apart =
+                    tap.max().x <= lo.x || hi.x <= tap.x || tap.max().y <= lo.y || hi.y <= tap.y;
+                EXPECT_TRUE(apart) << sp.id << "'s head " << lo.x << "," << lo.y << " to " << hi.x << ","
+                                   << hi.y << ", button " << tap.x << "," << tap.y << " to " << tap.max().x
+                                   << "," << tap.max().y;
             }
         }
         engine.shutdown();
