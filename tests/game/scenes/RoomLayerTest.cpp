@@ -20,13 +20,13 @@ struct RoomLayer : LocationFixture {
         frames(10);
     }
     // The frame on screen now against the same moment drawn whole. The software
-    // rasteriser rounds a blend's alpha down a little, so where a translucent face
-    // (a shadow) lies on the room, the kept room is a unit or three short of
-    // opaque and lets as much of the sky through; elsewhere it is exact.
+    // rasteriser rounds a blend's alpha down a little, so where translucent faces
+    // (the soft shadows, one over another) lie on the room, the kept room is a few
+    // units short of opaque and lets as much of the sky through; elsewhere it is exact.
     void expectSameAsDrawnWhole(const std::string& what) {
         const wn::test::FrameDifference d =
             wn::test::differenceFromWholeFrame(engine, contentDir / "whole.png");
-        EXPECT_LE(d.largest, 3) << what << ": " << d.bytes << " bytes differ from the frame drawn whole";
+        EXPECT_LE(d.largest, 5) << what << ": " << d.bytes << " bytes differ from the frame drawn whole";
         EXPECT_LT(d.bytes, 540u * 960u / 50) << what; // under a fiftieth of the pixels
     }
     // Frames until the kept room is reused (at most n); whether it was.

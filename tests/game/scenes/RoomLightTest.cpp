@@ -154,7 +154,7 @@ TEST_F(LoungeLight, TheFloorIsDarkerAlongTheWallsAndInTheirCornerThanInTheOpen) 
     float d = 0;
     const float openLight = brightness(floorAt(drawer, open));
     const float corner = brightness(floorAt(drawer, {rightX, top, backZ}, &d));
-    EXPECT_LT(d, 0.2f);
+    EXPECT_LT(d, 0.35f); // a drawn floor corner in the room's corner (the tree cuts the floor where rugs and shadows lie in it)
     const float alongBack = brightness(floorAt(drawer, {open.x, top, backZ}, &d));
     EXPECT_LT(d, 0.35f);
     EXPECT_LT(alongBack, openLight - 0.04f) << "open " << openLight;
