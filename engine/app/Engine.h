@@ -130,7 +130,9 @@ class Engine {
     void handleEvent(SDL_Event& ev);
 
   private:
-    void render();
+    // forReadBack: the frame reaches the device even when its picture is the one
+    // on screen (a screenshot reads it back).
+    void render(bool forReadBack = false);
     void toggleFullscreen();
     void restoreWindowGeometry(int& x, int& y, int& w, int& h) const;
     void saveWindowGeometry();
@@ -148,9 +150,8 @@ class Engine {
     double firstPresentSinceLaunch_ = -1;
     std::chrono::steady_clock::time_point initTime_ = std::chrono::steady_clock::now();
     uint64_t lastPresented_ = 0; // signature of the frame on screen
-    uint64_t lastDrawn_ = 0;     // signature of the last frame drawn
-    bool pictureChanged_ = true; // the last frame drawn differed from the one before
     bool forcePresent_ = true;   // exposed, resized: the window needs a frame whatever it shows
+    bool stepDidWork_ = true;    // the last step ran something (input, a routine, a call, an answer...)
     bool inputThisStep_ = false;
     bool motionThisStep_ = false;
     bool wokeIdle_ = false; // this step was a timer or poll wake-up of the sleeping loop

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/FrameRecording.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -89,20 +90,73 @@ void Renderer::beginFrame(Color clear) {
         clips_.clear();
     }
     refreshSize();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
-    SDL_RenderClear(renderer_);
+    if (deferred_) {
+        // A frame left open (drawn, never shown nor dropped) is dropped now.
+        if (frameOpen_ && !recording_->empty()) ++framesDiscarded_;
+        recording_->clear();
+        recording_->addClear(toSdl(clear));
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b),
+                               channel(clear.a));
+        SDL_RenderClear(renderer_);
+    }
+    frameOpen_ = true;
     stats_ = {};
     signature_ = 0x9e3779b97f4a7c15ull;
     sign(packRgba(clear) ^ (uint64_t(width_) << 32) ^ (uint64_t(height_) << 48));
 }
 
 void Renderer::present() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    submitPending();
+    SDL_RenderPresent(renderer_);
 }
 
-void Renderer::flushWithoutPresent() {
-    if (renderer_) SDL_RenderFlush(renderer_);
+void Renderer::setDeferred(bool on) {
+    if (on == deferred_) return;
+    submitPending();
+    deferred_ = on;
+    if (on && !recording_) recording_ = std::make_unique<FrameRecording>();
+}
+
+void Renderer::submitPending() {
+    if (frameOpen_) ++framesSubmitted_;
+    frameOpen_ = false;
+    replayRecorded();
+}
+
+void Renderer::replayRecorded() {
+    // A read-back mid-frame shows what was drawn so far: it goes to the device now.
+    if (!deferred_ || !renderer_ || recording_->empty()) return;
+    recording_->replay(renderer_);
+    recording_->clear();
+}
+
+void Renderer::discardFrame() {
+    if (frameOpen_) ++framesDiscarded_;
+    frameOpen_ = false;
+    if (recording_) recording_->clear();
+}
+
+void Renderer::setClipRect(const SDL_Rect* clip) {
+    if (deferred_)
+        recording_->addClip(clip);
+    else
+        SDL_RenderSetClipRect(renderer_, clip);
+}
+
+int Renderer::geometry(SDL_Texture* texture, bool blend, const SDL_Vertex* vertices, int vertexCount,
+                       const int* indices, int count) {
+    if (deferred_) {
+        recording_->addGeometry(texture, blend, vertices, vertexCount, indices, count);
+        return 0;
+    }
+    if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    int rc = indices ? SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, count)
+                     : SDL_RenderGeometry(renderer_, texture, vertices, count, nullptr, 0);
+    if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return rc;
 }
 
 void Renderer::sign(uint64_t v) {
@@ -170,7 +224,6 @@ void Renderer::submitRuns(const int* idx, int count, const Texture* texture) {
 }
 
 bool Renderer::submit(const int* indices, int count, int firstVertex, const Texture* texture, bool blend) {
-    if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_Texture* t = texture ? texture->sdl() : nullptr;
     sign(uint64_t(reinterpret_cast<uintptr_t>(t)) ^ (blend ? 1u : 0u) ^ (uint64_t(count) << 40));
     if (indices) {
@@ -179,10 +232,8 @@ bool Renderer::submit(const int* indices, int count, int firstVertex, const Text
     } else {
         sign(converted_.data() + firstVertex, size_t(count) * sizeof(SDL_Vertex));
     }
-    int rc = indices
-                 ? SDL_RenderGeometry(renderer_, t, converted_.data(), int(converted_.size()), indices, count)
-                 : SDL_RenderGeometry(renderer_, t, converted_.data() + firstVertex, count, nullptr, 0);
-    if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    int rc = indices ? geometry(t, blend, converted_.data(), int(converted_.size()), indices, count)
+                     : geometry(t, blend, converted_.data() + firstVertex, count, nullptr, count);
     if (rc != 0) {
         log::error(std::string("Renderer: geometry refused: ") + SDL_GetError());
         return false;
@@ -197,11 +248,9 @@ void Renderer::drawRaw(const SDL_Vertex* vertices, int count, const Texture* tex
     bool opaque = !texture;
     for (int i = 0; opaque && i < count; ++i)
         opaque = vertices[i].color.a == 255;
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     sign(uint64_t(reinterpret_cast<uintptr_t>(texture ? texture->sdl() : nullptr)) ^ (uint64_t(count) << 40));
     sign(vertices, size_t(count) * sizeof(SDL_Vertex));
-    int rc = SDL_RenderGeometry(renderer_, texture ? texture->sdl() : nullptr, vertices, count, nullptr, 0);
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    int rc = geometry(texture ? texture->sdl() : nullptr, !opaque, vertices, count, nullptr, count);
     if (rc != 0) {
         log::error(std::string("Renderer: geometry refused: ") + SDL_GetError());
         return;
@@ -308,7 +357,7 @@ void Renderer::applyClip() {
     if (!renderer_) return;
     if (clips_.empty()) {
         sign(0xc11bull);
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        setClipRect(nullptr);
         return;
     }
     // SDL treats an empty clip rectangle as "no clipping", so an empty
@@ -319,13 +368,14 @@ void Renderer::applyClip() {
     int x1 = int(std::lround(r.x + r.w)), y1 = int(std::lround(r.y + r.h));
     SDL_Rect sr{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     sign(&sr, sizeof sr);
-    SDL_RenderSetClipRect(renderer_, &sr);
+    setClipRect(&sr);
 }
 
 std::vector<uint8_t> Renderer::readPixels() {
     std::vector<uint8_t> pixels;
     if (!renderer_ || width_ <= 0 || height_ <= 0) return pixels;
     pixels.resize(size_t(width_) * size_t(height_) * 4);
+    replayRecorded();
     // Read-back must see the whole output, whatever clip is active.
     SDL_Rect clipSaved;
     SDL_bool clipped = SDL_RenderIsClipEnabled(renderer_);
@@ -342,6 +392,7 @@ std::vector<uint8_t> Renderer::readPixels() {
 Color Renderer::readPixel(int x, int y) {
     if (!renderer_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     uint8_t p[4] = {0, 0, 0, 0};
+    replayRecorded();
     SDL_Rect r{x, y, 1, 1};
     if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, p, 4) != 0) return Color::clear();
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};

@@ -19,10 +19,13 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Vertex;
+struct SDL_Rect;
+struct SDL_Texture;
 
 namespace wn {
 
 class Texture;
+class FrameRecording;
 
 class Renderer {
   public:
@@ -45,13 +48,28 @@ class Renderer {
 
     // Clears to clear, forgets any clip left over from the last frame.
     void beginFrame(Color clear);
+    // Shows the frame (handing kept-back drawing to the device first).
     void present();
     // A hash of everything drawn since beginFrame (geometry, textures, clips, the
     // clear colour): two frames with the same signature look the same, so the
     // windowed loop presents a frame only when its signature is new.
     uint64_t frameSignature() const { return signature_; }
-    // Hands queued drawing to the device without showing it (a frame not presented).
-    void flushWithoutPresent();
+
+    // Kept-back frames: while on, drawing goes into a recording instead of SDL
+    // until the frame is presented, handed over or discarded, so a frame whose
+    // signature is the one on screen can be dropped before anything rasterises
+    // it. What is drawn must stay alive (its textures) until then. Code that
+    // changes SDL's render target mid-frame calls submitPending() first.
+    void setDeferred(bool on);
+    bool deferred() const { return deferred_; }
+    // Hands what was drawn so far to the device without showing it.
+    void submitPending();
+    // Forgets what was drawn since beginFrame: none of it reaches the device
+    // (with deferred drawing off there is nothing to take back).
+    void discardFrame();
+    // Frames whose drawing reached the device, and frames discarded before it did.
+    uint64_t framesSubmitted() const { return framesSubmitted_; }
+    uint64_t framesDiscarded() const { return framesDiscarded_; }
 
     void fillRect(Rect r, Color c);
     void drawRoundedRect(const PanelStyle& style);
@@ -108,6 +126,12 @@ class Renderer {
     bool clippedAway() const { return !clips_.empty() && clips_.back().w <= 0; }
     void sign(const void* data, size_t bytes);
     void sign(uint64_t value);
+    void setClipRect(const SDL_Rect* clip);
+    // Hands the recording to SDL and empties it (frame still open).
+    void replayRecorded();
+    // Geometry to SDL, or into the recording while drawing is kept back.
+    int geometry(SDL_Texture* texture, bool blend, const SDL_Vertex* vertices, int vertexCount,
+                 const int* indices, int count);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* ownedSurface_ = nullptr; // only for createSoftware
@@ -120,6 +144,11 @@ class Renderer {
     std::vector<SDL_Vertex> converted_;
     Stats stats_;
     uint64_t signature_ = 0;
+    bool deferred_ = false;
+    bool frameOpen_ = false; // drawn since beginFrame and neither submitted nor discarded
+    std::unique_ptr<FrameRecording> recording_;
+    uint64_t framesSubmitted_ = 0;
+    uint64_t framesDiscarded_ = 0;
 };
 
 } // namespace wn
