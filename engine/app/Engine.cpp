@@ -402,6 +402,7 @@ void Engine::saveWindowGeometry() {
 }
 
 double Engine::secondsUntilNextFrame() {
+    recheckOnly_ = false;
     // Anything moving wants the next frame. A frame that changed the picture
     // does not by itself: whatever moves asks for its frames (FrameRequests.h),
     // so a still picture after a change costs no frame drawn to be thrown away.
@@ -426,7 +427,10 @@ double Engine::secondsUntilNextFrame() {
     // It is tested once per frame, so a step in which something ran may have
     // made it true after its test: one more step tests it again. Then, with
     // nothing running, the loop sleeps; no polling.
-    if (w.poll && stepDidWork_) return 0;
+    if (w.poll && stepDidWork_) {
+        recheckOnly_ = true; // drawn only if the test lets something run
+        return 0;
+    }
     return std::max(0.0, wait);
 }
 
@@ -438,28 +442,35 @@ bool Engine::screenshot(const std::filesystem::path& file) {
     return renderer_->savePng(file.string());
 }
 
+double Engine::loopTurn(double elapsed, bool slept) {
+    // A long stall (debugger, window drag) must not turn into one huge step;
+    // a sleep of the idle loop is no stall: timers must see all of it.
+    const double dt = slept ? std::clamp(elapsed, 0.0, 3600.0) : std::clamp(elapsed, 0.0, 0.1);
+    wokeIdle_ = slept || recheckOnly_;
+    recheckOnly_ = false;
+    step(dt);
+    if (quit_ || !idleLoop_) return 0;
+    return secondsUntilNextFrame();
+}
+
 #if !defined(__EMSCRIPTEN__)
-// The browser build steps from the browser's frames instead (Engine.web.cpp).
+// The browser build runs the same turns from the browser's frames and timers instead (Engine.web.cpp).
 int Engine::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool slept = false;
     while (!quit_) {
         auto frameStart = clock::now();
-        double dt = std::chrono::duration<double>(frameStart - last).count();
+        double elapsed = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
-        // A long stall (debugger, window drag) must not turn into one huge step;
-        // a sleep of the idle loop is no stall: timers must see all of it.
-        dt = slept ? std::clamp(dt, 0.0, 3600.0) : std::clamp(dt, 0.0, 0.1);
-        slept = false;
         uint64_t presentsBefore = counters_.presents;
-        step(dt);
+        double wait = loopTurn(elapsed, slept);
+        slept = false;
         if (quit_) break;
         if (!idleLoop_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
-        double wait = secondsUntilNextFrame();
         if (wait <= 0) {
             // A presented frame was paced by vsync; one that showed nothing new
             // still keeps to the display's rate instead of spinning.
@@ -471,10 +482,9 @@ int Engine::run() {
             continue;
         }
         // Nothing moves: sleep until an event or the next due timer.
-        int ms = int(std::ceil(std::min(wait, 60.0) * 1000));
+        int ms = int(std::ceil(std::min(wait, kLongestSleep) * 1000));
         SDL_WaitEventTimeout(nullptr, ms);
         slept = true;
-        wokeIdle_ = true;
     }
     shutdown();
     return 0;

@@ -299,6 +299,39 @@ TEST(IdleLoop, SleepsUntilTheNextDueRoutineCallOrSound) {
     }
 }
 
+// Changes the picture in every update without asking for frames, as the
+// room's breathing people do: it moves only in frames something else wants.
+struct Breather : Component {
+    Image* image = nullptr;
+    int updates = 0;
+    void update() override { image->color = Color{0.5f, 0.5f, float(++updates % 100) / 100, 1}; }
+};
+
+// A slow animation's tick (a wakeIn) draws and shows one frame. The step that
+// tests a waited-for condition again right after it is drawn only if the test
+// lets something run, whatever changes by itself meanwhile.
+TEST(IdleLoop, ATickDrawsOneFrameAndTheConditionTestAfterItNone) {
+    StillEngine still([](StillScreen& s) {
+        s.startRoutine([]() -> Routine { co_await waitUntil([] { return false; }); }());
+        s.object().addComponent<Breather>().image = s.image;
+        s.context().frames.wakeIn(0.1);
+    });
+    ASSERT_NE(still.screen, nullptr);
+    Engine& e = still.engine;
+    double wait = e.secondsUntilNextFrame();
+    ASSERT_GT(wait, 0);
+    ASSERT_LT(wait, 0.1 + 1e-9);
+    const uint64_t before = e.frameCounters().presents;
+    wait = e.loopTurn(wait + 0.001, true); // the tick
+    EXPECT_EQ(e.frameCounters().presents, before + 1);
+    EXPECT_EQ(wait, 0) << "the condition is tested again at once";
+    const uint64_t submitted = e.renderer().framesSubmitted();
+    wait = e.loopTurn(1.0 / 60, false);
+    EXPECT_EQ(e.frameCounters().presents, before + 1) << "the test of the condition drew a frame";
+    EXPECT_EQ(e.renderer().framesSubmitted(), submitted);
+    EXPECT_GT(wait, kOnlyInput);
+}
+
 // Sleeping in the event queue, the loop wakes the moment a key comes in
 // (pushed from another thread, as the window system's events arrive).
 struct KeyWatcher : Component {
