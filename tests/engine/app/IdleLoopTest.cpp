@@ -7,6 +7,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/net/LoopbackServer.h"
@@ -330,6 +331,39 @@ TEST(IdleLoop, ATickDrawsOneFrameAndTheConditionTestAfterItNone) {
     EXPECT_EQ(e.frameCounters().presents, before + 1) << "the test of the condition drew a frame";
     EXPECT_EQ(e.renderer().framesSubmitted(), submitted);
     EXPECT_GT(wait, kOnlyInput);
+}
+
+// A button's press fade moves in update(): the loop keeps drawing until it has
+// settled exactly on its colour and size, then sleeps.
+TEST(IdleLoop, AButtonsFadeRunsToItsEndAndThenTheLoopSleeps) {
+    Button* button = nullptr;
+    StillEngine still([&button](StillScreen& s) { button = &s.object().addComponent<Button>(); });
+    ASSERT_NE(button, nullptr);
+    Engine& e = still.engine;
+    auto mouse = [&e](Uint32 type) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ev.button.x = e.renderer().width() / 2;
+        ev.button.y = e.renderer().height() / 2;
+        SDL_PushEvent(&ev);
+        e.step(1.0 / 60);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN);
+    EXPECT_TRUE(button->isPressed());
+    mouse(SDL_MOUSEBUTTONUP);
+    int steps = 0;
+    while (e.secondsUntilNextFrame() == 0 && steps < 600) {
+        e.step(1.0 / 60);
+        ++steps;
+    }
+    EXPECT_LT(steps, 600) << "the fade never settled";
+    EXPECT_EQ(button->visualScale(), 1.0f);
+    const Color tint = still.screen->image->tint(), white = Color::white();
+    EXPECT_TRUE(tint.r == white.r && tint.g == white.g && tint.b == white.b && tint.a == white.a)
+        << "the fade stopped at (" << tint.r << ", " << tint.g << ", " << tint.b << ")";
+    EXPECT_GT(e.secondsUntilNextFrame(), kOnlyInput);
 }
 
 // Sleeping in the event queue, the loop wakes the moment a key comes in
