@@ -9,7 +9,8 @@
 # the store (music-off.wns), so nothing plays on a still screen, and the first
 # room's opening lines are read (room-ready.wns), so it opens at rest. Each run
 # starts the game on a fresh copy of that folder on one screen, together with
-# the floor; after SETTLE seconds (default 5) both are measured over SECONDS
+# the floor; after SETTLE seconds (default 8: past the start's own later work,
+# such as the house advertisements fetched 5 s in) both are measured over SECONDS
 # (default 10): CPU from /proc/PID/stat (utime + stime, all threads) and
 # wake-ups from the voluntary + non-voluntary context switches of every thread
 # (/proc/PID/task/*/status). The screens: the home screen ("Menu", as a start
@@ -22,7 +23,7 @@
 # SCREENS="Menu decor1" limits the screens; SDL_AUDIODRIVER is dummy unless set
 # (a real mixer thread, no sound card).
 set -euo pipefail
-build="$1"; runs="${2:-5}"; seconds="${3:-10}"; settle="${SETTLE:-5}"
+build="$1"; runs="${2:-5}"; seconds="${3:-10}"; settle="${SETTLE:-8}"
 here="$(cd "$(dirname "$0")" && pwd)"
 game="$build/wordnest"; bare="$build/tools/firstframe/bare_window"
 font="$build/content/fonts/Quicksand-Bold.ttf"
