@@ -159,6 +159,7 @@ class Engine {
     double browserLastTurn_ = -1; // browser clock, seconds
     bool browserSlept_ = false;   // the turn comes after a sleep on a timer
     bool browserFramePending_ = false;
+    bool browserInTurn_ = false;
     long browserTimer_ = 0; // the pending wake-up timer, 0 when none
     double firstPresentSinceLaunch_ = -1;
     std::chrono::steady_clock::time_point initTime_ = std::chrono::steady_clock::now();

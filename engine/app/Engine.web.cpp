@@ -52,7 +52,9 @@ void Engine::browserTimer(void* arg) {
 
 int Engine::browserEventArrived(void* arg, SDL_Event*) {
     Engine& e = *static_cast<Engine*>(arg);
-    if (e.shutDown_) return 1;
+    // SDL queues events of its own while a turn takes the queue's events (and
+    // the turn takes them too); what is still queued after the turn is looked at then.
+    if (e.shutDown_ || e.browserInTurn_) return 1;
     if (e.browserTimer_) emscripten_clear_timeout(e.browserTimer_);
     e.browserTimer_ = 0;
     if (!e.browserFramePending_) {
@@ -69,7 +71,10 @@ void Engine::browserTurn() {
     const double elapsed = now - browserLastTurn_;
     browserLastTurn_ = now;
     const uint64_t presentsBefore = counters_.presents;
-    const double wait = loopTurn(elapsed, browserSlept_);
+    browserInTurn_ = true;
+    double wait = loopTurn(elapsed, browserSlept_);
+    browserInTurn_ = false;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) wait = 0;
     if (presentsBefore == 0 && counters_.presents > 0) wn_first_frame_shown();
     if (quit_) {
         // Nothing closes a page from inside; a quit ends the loop and commits,
