@@ -154,6 +154,10 @@ bool Engine::init(std::string* error) {
         renderer_ = std::make_unique<Renderer>(sdlRenderer_);
         SDL_StartTextInput();
     }
+    // The sleeping loop decides whether a frame is shown only once it is drawn:
+    // until then its drawing is kept back, so a frame that shows nothing new
+    // never reaches the device.
+    renderer_->setDeferred(idleLoop_);
     ctx_.renderer = renderer_.get();
     ctx_.screenWidth = renderer_->width();
     ctx_.screenHeight = renderer_->height();
@@ -210,13 +214,12 @@ void Engine::step(double dt) {
     // Input.
     inputThisStep_ = false;
     motionThisStep_ = false;
-    if (!config_.headless) {
+    // A headless run with the sleeping loop (its tests) takes events as a window does.
+    if (!config_.headless || idleLoop_) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev))
             handleEvent(ev);
         if (input_->quitRequested()) quit_ = true;
-    } else if (idleLoop_) {
-        SDL_FlushEvent(wakeEvent_); // nobody else drains the queue headless
     }
     ctx_.screenWidth = renderer_->width();
     ctx_.screenHeight = renderer_->height();
@@ -236,17 +239,27 @@ void Engine::step(double dt) {
     // A wake-up of the sleeping loop in which nothing ran (no input, answer,
     // routine or call; no request, no wake-up asked for this moment) has nothing
     // new to show: skip layout and drawing.
-    const bool quiet = idleLoop_ && wokeIdle_ && !inputThisStep_ && !motionThisStep_ && !forcePresent_ &&
-                       ctx_.clock.activity == activityBefore && http_->delivered() == deliveredBefore &&
-                       !ctx_.frames.frameWanted() && !ctx_.frames.wakeDue() && !scenes_->busy() &&
-                       tweens_->activeCount() == 0;
+    stepDidWork_ = inputThisStep_ || motionThisStep_ || forcePresent_ ||
+                   ctx_.clock.activity != activityBefore || http_->delivered() != deliveredBefore ||
+                   ctx_.frames.frameWanted() || ctx_.frames.wakeDue() || scenes_->busy() ||
+                   tweens_->activeCount() > 0;
+    const bool quiet = idleLoop_ && wokeIdle_ && !stepDidWork_;
     wokeIdle_ = false;
     if (!quiet) ui_->layout(*scenes_);
     if (config_.drawEveryFrame && !quiet) render();
     if (afterRender) afterRender();
 
-    scenes_->forEachScene([](Scene& s) { s.runEndOfFrame(); });
+    const uint64_t activityDrawn = ctx_.clock.activity;
+    bool destroysAfterDrawing = false;
+    scenes_->forEachScene([&](Scene& s) {
+        s.runEndOfFrame();
+        destroysAfterDrawing = destroysAfterDrawing || s.destroysPending();
+    });
     scenes_->forEachScene([](Scene& s) { s.processDestroys(); });
+    // What changed after the picture was drawn (end-of-frame routines, objects
+    // destroyed, another scene) is shown by the next frame.
+    if (ctx_.clock.activity != activityDrawn || destroysAfterDrawing || scenes_->switchPending())
+        ctx_.frames.requestFrame();
     scenes_->applyPendingSwitch();
     prefs_->flushFrame();
 }
@@ -304,7 +317,7 @@ void Engine::handleEvent(SDL_Event& ev) {
     input_->handleSdlEvent(ev, w, h);
 }
 
-void Engine::render() {
+void Engine::render(bool forReadBack) {
     renderer_->beginFrame(Color::rgb(0x2b2436));
     scenes_->forEachScene([this](Scene& s) { renderSystem_->renderWorld(s, *renderer_); });
     ui_->draw(*scenes_, *renderer_);
@@ -312,11 +325,13 @@ void Engine::render() {
         if (!config_.headless) renderer_->present();
         return;
     }
+    // The frame is drawn but kept back: only a new picture reaches the device.
     uint64_t sig = renderer_->frameSignature();
-    pictureChanged_ = sig != lastDrawn_;
-    lastDrawn_ = sig;
     if (sig != lastPresented_ || forcePresent_) {
-        if (!config_.headless) renderer_->present();
+        if (!config_.headless)
+            renderer_->present();
+        else
+            renderer_->submitPending();
         lastPresented_ = sig;
         forcePresent_ = false;
         counters_.presents++;
@@ -324,9 +339,10 @@ void Engine::render() {
             frameLog_.emplace_back('p', sinceInit());
             if (counters_.presents == 1) firstPresentSinceLaunch_ = sinceLaunch();
         }
+    } else if (forReadBack) {
+        renderer_->submitPending(); // drawn for a screenshot, not shown again
     } else {
-        // The same picture as on screen: nothing to show, but SDL's queue is emptied.
-        if (!config_.headless) renderer_->flushWithoutPresent();
+        renderer_->discardFrame(); // the picture on screen already: nothing is rasterised
     }
 }
 
@@ -388,8 +404,11 @@ void Engine::saveWindowGeometry() {
 }
 
 double Engine::secondsUntilNextFrame() {
-    // Anything moving, or a frame that just changed the picture, wants the next frame.
-    if (pictureChanged_ || forcePresent_ || ctx_.frames.frameWanted() || inputThisStep_) return 0;
+    recheckOnly_ = false;
+    // Anything moving wants the next frame. A frame that changed the picture
+    // does not by itself: whatever moves asks for its frames (FrameRequests.h),
+    // so a still picture after a change costs no frame drawn to be thrown away.
+    if (forcePresent_ || ctx_.frames.frameWanted() || inputThisStep_) return 0;
     if (input_->pointerHeld() || scenes_->busy() || http_->answersWaiting()) return 0;
     if (tweens_->activeCount() > 0) return 0;
     WakeTimes w;
@@ -403,42 +422,57 @@ double Engine::secondsUntilNextFrame() {
     if (w.realAt < 1e299) wait = std::min(wait, w.realAt - t.unscaledTime);
     if (ctx_.frames.nextWake() < FrameRequests::kNever)
         wait = std::min(wait, ctx_.frames.nextWake() - t.unscaledTime);
-    // Conditions tested once per frame change with events, answers and timers,
-    // which all wake the loop; the slow poll covers the rest (a sound ending).
-    if (w.poll) wait = std::min(wait, 0.25);
+    // A sound ending lets the output stop; the loop wakes for it.
+    wait = std::min(wait, audio_->secondsUntilChange());
+    // A condition a routine waits for changes only with what runs on this
+    // thread, and all of that (input, answers, timers, routines) wakes the loop.
+    // It is tested once per frame, so a step in which something ran may have
+    // made it true after its test: one more step tests it again. Then, with
+    // nothing running, the loop sleeps; no polling.
+    if (w.poll && stepDidWork_) {
+        recheckOnly_ = true; // drawn only if the test lets something run
+        return 0;
+    }
     return std::max(0.0, wait);
 }
 
 bool Engine::screenshot(const std::filesystem::path& file) {
     ui_->layout(*scenes_);
-    render();
+    render(true);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     return renderer_->savePng(file.string());
 }
 
+double Engine::loopTurn(double elapsed, bool slept) {
+    // A long stall (debugger, window drag) must not turn into one huge step;
+    // a sleep of the idle loop is no stall: timers must see all of it.
+    const double dt = slept ? std::clamp(elapsed, 0.0, 3600.0) : std::clamp(elapsed, 0.0, 0.1);
+    wokeIdle_ = slept || recheckOnly_;
+    recheckOnly_ = false;
+    step(dt);
+    if (quit_ || !idleLoop_) return 0;
+    return secondsUntilNextFrame();
+}
+
 #if !defined(__EMSCRIPTEN__)
-// The browser build steps from the browser's frames instead (Engine.web.cpp).
+// The browser build runs the same turns from the browser's frames and timers instead (Engine.web.cpp).
 int Engine::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool slept = false;
     while (!quit_) {
         auto frameStart = clock::now();
-        double dt = std::chrono::duration<double>(frameStart - last).count();
+        double elapsed = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
-        // A long stall (debugger, window drag) must not turn into one huge step;
-        // a sleep of the idle loop is no stall: timers must see all of it.
-        dt = slept ? std::clamp(dt, 0.0, 3600.0) : std::clamp(dt, 0.0, 0.1);
-        slept = false;
         uint64_t presentsBefore = counters_.presents;
-        step(dt);
+        double wait = loopTurn(elapsed, slept);
+        slept = false;
         if (quit_) break;
         if (!idleLoop_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
-        double wait = secondsUntilNextFrame();
         if (wait <= 0) {
             // A presented frame was paced by vsync; one that showed nothing new
             // still keeps to the display's rate instead of spinning.
@@ -450,10 +484,9 @@ int Engine::run() {
             continue;
         }
         // Nothing moves: sleep until an event or the next due timer.
-        int ms = int(std::ceil(std::min(wait, 60.0) * 1000));
+        int ms = int(std::ceil(std::min(wait, kLongestSleep) * 1000));
         SDL_WaitEventTimeout(nullptr, ms);
         slept = true;
-        wokeIdle_ = true;
     }
     shutdown();
     return 0;
@@ -499,6 +532,8 @@ void Engine::shutdown() {
             std::fprintf(f, "screen-current %d\n", current ? 1 : 0);
             if (firstPresentSinceLaunch_ >= 0)
                 std::fprintf(f, "first-frame %.4f\n", firstPresentSinceLaunch_);
+            // Which screen the run ended on: a measurement of a still screen checks it got there.
+            if (Scene* active = scenes_->activeScene()) std::fprintf(f, "scene %s\n", active->name().c_str());
             std::fclose(f);
         }
     }

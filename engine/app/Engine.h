@@ -97,6 +97,11 @@ class Engine {
     // Seconds until a frame is next needed: 0 for at once, a large value when only
     // input can change anything. What run() sleeps for between frames.
     double secondsUntilNextFrame();
+    // One turn of the real-time loop, the desktop's and the browser's alike:
+    // steps with the real seconds gone by since the last turn (all of a sleep,
+    // at most 0.1 s of a stall) and returns how long the loop may then sleep
+    // (0: the next turn at once). run() is these turns and the waits between.
+    double loopTurn(double elapsed, bool slept);
     // Frames stepped and presented since start (the idle measurements read these).
     struct FrameCounters {
         uint64_t steps = 0;
@@ -130,7 +135,9 @@ class Engine {
     void handleEvent(SDL_Event& ev);
 
   private:
-    void render();
+    // forReadBack: the frame reaches the device even when its picture is the one
+    // on screen (a screenshot reads it back).
+    void render(bool forReadBack = false);
     void toggleFullscreen();
     void restoreWindowGeometry(int& x, int& y, int& w, int& h) const;
     void saveWindowGeometry();
@@ -139,18 +146,27 @@ class Engine {
     std::vector<std::pair<char, double>> frameLog_;
     double sinceInit() const;
     static double sinceLaunch();
-    // The browser build's loop (Engine.web.cpp): called once per browser frame,
-    // it steps only when a frame is due, so an idle page costs next to nothing.
-    static void browserFrame(void* engine);
-    double browserLastStep_ = -1; // browser clock, seconds
-    double browserNextStep_ = 0;  // no step before this unless an event arrives
-    bool browserSkipped_ = false; // frames went by without a step (the loop "slept")
+    // The longest single sleep; a longer wait is slept in turns.
+    static constexpr double kLongestSleep = 60;
+    // The browser build's loop (Engine.web.cpp): a turn runs from an animation
+    // frame while something moves and from a timer (or the first event) while
+    // nothing does, so a still page asks the browser for no frames at all.
+    static int browserFrame(double now, void* engine);
+    static void browserTimer(void* engine);
+    static int browserEventArrived(void* engine, SDL_Event* event);
+    void browserTurn();
+    void browserSchedule(double wait);
+    double browserLastTurn_ = -1; // browser clock, seconds
+    bool browserSlept_ = false;   // the turn comes after a sleep on a timer
+    bool browserFramePending_ = false;
+    bool browserInTurn_ = false;
+    long browserTimer_ = 0; // the pending wake-up timer, 0 when none
     double firstPresentSinceLaunch_ = -1;
     std::chrono::steady_clock::time_point initTime_ = std::chrono::steady_clock::now();
     uint64_t lastPresented_ = 0; // signature of the frame on screen
-    uint64_t lastDrawn_ = 0;     // signature of the last frame drawn
-    bool pictureChanged_ = true; // the last frame drawn differed from the one before
     bool forcePresent_ = true;   // exposed, resized: the window needs a frame whatever it shows
+    bool stepDidWork_ = true;    // the last step ran something (input, a routine, a call, an answer...)
+    bool recheckOnly_ = false;   // the next step only tests waited-for conditions again
     bool inputThisStep_ = false;
     bool motionThisStep_ = false;
     bool wokeIdle_ = false; // this step was a timer or poll wake-up of the sleeping loop

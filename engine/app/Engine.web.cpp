@@ -1,13 +1,17 @@
-// The browser build's main loop. The browser owns the loop: it calls us once
-// per display frame (requestAnimationFrame), and we must return each time; a
-// blocking wait would freeze the page. The desktop rules still hold: a frame
-// is stepped when input, a due timer, a routine or an answer needs one, and
-// drawn and presented only when its picture changed. Between those frames
-// browserFrame returns at once, and the canvas keeps showing the last picture.
+// The browser build's main loop. The browser owns the loop: we must return to
+// it after each turn, a blocking wait would freeze the page. The turns are the
+// desktop loop's own (Engine::loopTurn: the same step, the same rules for when
+// the next frame is due); only the waiting differs. While something moves, the
+// next turn runs from the browser's next animation frame. While nothing does,
+// no animation frame is asked for at all: a timer runs the turn when the next
+// routine, delayed call or sound is due, and any event SDL queues (input, a
+// network answer's wake-up) brings the next animation frame at once, as it ends
+// SDL_WaitEventTimeout on the desktop. The canvas keeps the last picture.
 #include "engine/app/Engine.h"
 
 #include <SDL2/SDL.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -33,48 +37,81 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* 
 }
 } // namespace
 
-void Engine::browserFrame(void* arg) {
+int Engine::browserFrame(double, void* arg) {
     Engine& e = *static_cast<Engine*>(arg);
-    if (e.shutDown_) {
-        emscripten_cancel_main_loop();
-        return;
-    }
-    const double now = emscripten_get_now() / 1000.0;
-    if (e.browserLastStep_ < 0) e.browserLastStep_ = now;
-    // Browser events are queued by SDL as they come; any of them wakes the loop,
-    // as it ends SDL_WaitEventTimeout on the desktop.
-    const bool eventWaiting = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
-    if (e.idleLoop_ && !eventWaiting && now < e.browserNextStep_) {
-        e.browserSkipped_ = true;
-        return;
-    }
-    double dt = now - e.browserLastStep_;
-    e.browserLastStep_ = now;
-    // As on the desktop: a long pause of a running loop (a hidden tab) is no
-    // reason for one huge step, but time slept while idle is given to the timers.
-    dt = e.browserSkipped_ ? std::clamp(dt, 0.0, 3600.0) : std::clamp(dt, 0.0, 0.1);
-    e.wokeIdle_ = e.browserSkipped_;
-    e.browserSkipped_ = false;
+    e.browserFramePending_ = false;
+    e.browserTurn();
+    return EM_FALSE; // one frame; the next is asked for only when it is wanted
+}
 
-    const uint64_t presentsBefore = e.counters_.presents;
-    e.step(dt);
-    if (presentsBefore == 0 && e.counters_.presents > 0) wn_first_frame_shown();
-    if (e.quit_) {
-        // Nothing closes a page from inside; a quit ends the loop and commits, and
-        // the page stays as it was.
-        emscripten_cancel_main_loop();
-        e.shutdown();
+void Engine::browserTimer(void* arg) {
+    Engine& e = *static_cast<Engine*>(arg);
+    e.browserTimer_ = 0;
+    e.browserTurn();
+}
+
+int Engine::browserEventArrived(void* arg, SDL_Event*) {
+    Engine& e = *static_cast<Engine*>(arg);
+    // SDL queues events of its own while a turn takes the queue's events (and
+    // the turn takes them too); what is still queued after the turn is looked at then.
+    if (e.shutDown_ || e.browserInTurn_) return 1;
+    if (e.browserTimer_) emscripten_clear_timeout(e.browserTimer_);
+    e.browserTimer_ = 0;
+    if (!e.browserFramePending_) {
+        e.browserFramePending_ = true;
+        emscripten_request_animation_frame(&Engine::browserFrame, &e);
+    }
+    return 1; // the event stays queued for the turn
+}
+
+void Engine::browserTurn() {
+    if (shutDown_) return;
+    const double now = emscripten_get_now() / 1000.0;
+    if (browserLastTurn_ < 0) browserLastTurn_ = now;
+    const double elapsed = now - browserLastTurn_;
+    browserLastTurn_ = now;
+    const uint64_t presentsBefore = counters_.presents;
+    browserInTurn_ = true;
+    double wait = loopTurn(elapsed, browserSlept_);
+    browserInTurn_ = false;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) wait = 0;
+    if (presentsBefore == 0 && counters_.presents > 0) wn_first_frame_shown();
+    if (quit_) {
+        // Nothing closes a page from inside; a quit ends the loop and commits,
+        // and the page stays as it was.
+        SDL_DelEventWatch(&Engine::browserEventArrived, this);
+        if (browserTimer_) emscripten_clear_timeout(browserTimer_);
+        browserTimer_ = 0;
+        shutdown();
         return;
     }
-    e.browserNextStep_ = e.idleLoop_ ? now + e.secondsUntilNextFrame() : 0;
+    browserSchedule(wait);
+}
+
+void Engine::browserSchedule(double wait) {
+    if (browserTimer_) emscripten_clear_timeout(browserTimer_);
+    browserTimer_ = 0;
+    browserSlept_ = idleLoop_ && wait > 0;
+    if (!browserSlept_) {
+        if (!browserFramePending_) {
+            browserFramePending_ = true;
+            emscripten_request_animation_frame(&Engine::browserFrame, this);
+        }
+        return;
+    }
+    // An event that came during the turn has its frame asked for already.
+    if (browserFramePending_) return;
+    browserTimer_ =
+        emscripten_set_timeout(&Engine::browserTimer, std::min(wait, kLongestSleep) * 1000.0, this);
 }
 
 int Engine::run() {
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &onVisibilityChange);
-    // fps 0: paced by the browser's display frames. The last argument makes this
-    // call not return, so the caller's objects (this engine among them) stay.
-    emscripten_set_main_loop_arg(&Engine::browserFrame, this, 0, 1);
-    return 0;
+    SDL_AddEventWatch(&Engine::browserEventArrived, this);
+    browserSchedule(0);
+    // The turns run from the browser's frames and timers. This call does not
+    // return, so the caller's objects (this engine among them) stay.
+    emscripten_exit_with_live_runtime();
 }
 
 } // namespace wn

@@ -70,7 +70,12 @@ void AudioSystem::updateOutput() {
     const bool silent = audibleCount() == 0;
     if (silent == outputPaused_) return;
     outputPaused_ = silent;
+    pausedFor_ = 0;
     if (device_) device_->pauseOutput(silent);
+}
+
+bool AudioSystem::outputAsleep() const {
+    return device_ && device_->asleep();
 }
 
 AudioSystem::Slot* AudioSystem::slot(Voice v) {
@@ -121,6 +126,24 @@ void AudioSystem::step(double realDt) {
     }
     if (device_) device_->dropUnusedChunks();
     updateOutput();
+    if (outputPaused_ && device_ && !device_->asleep()) {
+        pausedFor_ += dt;
+        if (pausedFor_ >= kSleepAfter) device_->sleep();
+    }
+}
+
+double AudioSystem::secondsUntilChange() const {
+    // A sound at its end by the clock may still be in the device's last buffers.
+    constexpr double kTailCheck = 0.05;
+    double soonest = kNoChange;
+    // A paused output is closed after a while: a step is due then.
+    if (outputPaused_ && device_ && !device_->asleep()) soonest = std::max(0.0, kSleepAfter - pausedFor_);
+    for (const Slot& s : slots_) {
+        if (!s.active || s.paused || s.loop) continue;
+        const double left = s.clip->duration() - s.position;
+        soonest = std::min(soonest, left > 0 ? left : kTailCheck);
+    }
+    return soonest;
 }
 
 int AudioSystem::audibleCount() const {

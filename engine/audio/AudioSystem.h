@@ -51,6 +51,12 @@ class AudioSystem {
     // notices sounds that have ended.
     void step(double realDt);
 
+    // Real seconds until the sounds change by themselves (the next one-shot
+    // ends, so the output may stop): the sleeping main loop wakes for it. Large
+    // when only the game can change anything (nothing plays, or only loops).
+    double secondsUntilChange() const;
+    static constexpr double kNoChange = 1e9;
+
     // Sounds playing, not paused, and at a volume above zero.
     int audibleCount() const;
     // Sounds holding a voice (paused ones included).
@@ -59,6 +65,11 @@ class AudioSystem {
     // none at all) the output itself is paused: the device mixes and decodes
     // nothing. The silent back-end keeps the same flag.
     bool outputPaused() const { return outputPaused_; }
+    // An output paused this long (real seconds) is closed until something is
+    // heard again (MixerDevice::sleep): a paused device's thread still wakes
+    // every buffer, a closed one not at all.
+    static constexpr double kSleepAfter = 1.0;
+    bool outputAsleep() const;
     // Buffers the device has mixed so far (0 on the silent back-end).
     uint64_t mixedBuffers() const;
 
@@ -103,6 +114,7 @@ class AudioSystem {
     float master_ = 1;
     bool warnedFull_ = false;
     bool outputPaused_ = true; // nothing plays yet
+    double pausedFor_ = 0;     // real seconds the output has been paused
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 

@@ -26,6 +26,26 @@ bool MixerDevice::open(int channels, std::string& error) {
         }
         ownsSubsystem_ = true;
     }
+    channels_.assign(size_t(std::max(0, channels)), ChannelState{});
+    if (!openOutput(error)) {
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsSubsystem_ = false;
+        return false;
+    }
+    // Music is streamed from Ogg files by SDL_mixer's own decoder.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        log::warning(std::string("Audio: no Ogg support in SDL_mixer; music stays silent: ") +
+                     Mix_GetError());
+    if (!outputDevice_)
+        log::warning("Audio: the mixer's output device was not found; it keeps running in silence");
+    outputPaused_ = false;
+    asleep_ = false;
+    mixed_ = 0;
+    open_ = true;
+    return true;
+}
+
+bool MixerDevice::openOutput(std::string& error) {
     // SDL_mixer keeps the id of the SDL device it opens to itself; it is the
     // one id that was stopped before and plays right after (ids are small).
     constexpr SDL_AudioDeviceID kIdsToLook = 16;
@@ -35,39 +55,107 @@ bool MixerDevice::open(int channels, std::string& error) {
     // 1024 frames (about 23 ms) keeps taps responsive without starving slow devices.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         error = Mix_GetError();
-        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        ownsSubsystem_ = false;
         return false;
     }
-    // Music is streamed from Ogg files by SDL_mixer's own decoder.
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-        log::warning(std::string("Audio: no Ogg support in SDL_mixer; music stays silent: ") +
-                     Mix_GetError());
-    Mix_QuerySpec(&frequency_, &format_, &deviceChannels_);
-    Mix_AllocateChannels(channels);
+    int frequency = 0, channels = 0;
+    uint16_t format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    // Converted clips fit one format; a device that came back with another gets new ones.
+    if (frequency != frequency_ || format != format_ || channels != deviceChannels_) freeChunks();
+    frequency_ = frequency;
+    format_ = format;
+    deviceChannels_ = channels;
+    Mix_AllocateChannels(int(channels_.size()));
     outputDevice_ = 0;
     for (SDL_AudioDeviceID id = 1; id <= kIdsToLook && !outputDevice_; ++id)
         if (before[id] == SDL_AUDIO_STOPPED && SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
             outputDevice_ = id;
-    if (!outputDevice_)
-        log::warning("Audio: the mixer's output device was not found; it keeps running in silence");
-    outputPaused_ = false;
-    mixed_ = 0;
     Mix_SetPostMix([](void* counter, Uint8*, int) { ++*static_cast<std::atomic<uint64_t>*>(counter); },
                    &mixed_);
-    open_ = true;
     return true;
+}
+
+void MixerDevice::sleep() {
+    if (!open_ || asleep_) return;
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (!playing(int(i))) channels_[i].active = false;
+    if (musicChannel_ >= 0 && !channels_[size_t(musicChannel_)].active) {
+        freeMusic(); // it has ended
+    } else if (music_) {
+        musicPosition_ = std::max(0.0, Mix_GetMusicPosition(music_));
+        // The music is opened again on waking: SDL_mixer's decoders belong to an open output.
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        if (musicChannel_ < 0) musicPath_.clear();
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    outputDevice_ = 0;
+    asleep_ = true;
+}
+
+bool MixerDevice::wake() {
+    if (!open_ || !asleep_) return open_;
+    asleep_ = false;
+    std::string error;
+    if (!openOutput(error)) {
+        // Nothing is left to play on; the state stays so a later wake may try again.
+        log::warning("Audio: the sound device could not be opened again (" + error + ")");
+        asleep_ = true;
+        return false;
+    }
+    if (outputPaused_ && outputDevice_) SDL_PauseAudioDevice(outputDevice_, 1);
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        ChannelState& c = channels_[i];
+        if (!c.active || isMusic(int(i))) continue;
+        auto clip = c.clip.lock();
+        Mix_Chunk* chunk = c.loop && clip ? chunkFor(clip) : nullptr;
+        if (!chunk) {
+            c.active = false; // a one-shot nobody could hear has had its turn
+            continue;
+        }
+        Mix_Volume(int(i), int(std::lround(std::clamp(c.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        if (Mix_PlayChannel(int(i), chunk, -1) < 0) {
+            c.active = false;
+            continue;
+        }
+        if (c.paused) Mix_Pause(int(i));
+    }
+    if (musicChannel_ >= 0 && !musicPath_.empty() && channels_[size_t(musicChannel_)].active) {
+        const ChannelState& c = channels_[size_t(musicChannel_)];
+        music_ = Mix_LoadMUS(musicPath_.c_str());
+        if (music_ && Mix_PlayMusic(music_, c.loop ? -1 : 1) == 0) {
+            Mix_VolumeMusic(int(std::lround(std::clamp(c.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+            if (musicPosition_ > 0) Mix_SetMusicPosition(musicPosition_);
+            if (c.paused) Mix_PauseMusic();
+        } else {
+            log::warning("Audio: the music could not start again: " + std::string(Mix_GetError()));
+            freeMusic();
+        }
+    }
+    musicPosition_ = 0;
+    return true;
+}
+
+void MixerDevice::forgetChannel(int channel) {
+    if (channel >= 0 && size_t(channel) < channels_.size()) channels_[size_t(channel)] = ChannelState{};
 }
 
 void MixerDevice::close() {
     if (!open_) return;
     outputDevice_ = 0;
     outputPaused_ = false;
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    if (!asleep_) {
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+    }
     freeMusic();
     freeChunks();
-    Mix_CloseAudio();
+    if (!asleep_) Mix_CloseAudio();
+    asleep_ = false;
+    channels_.clear();
     Mix_Quit();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem_ = false;
@@ -146,6 +234,7 @@ void MixerDevice::freeMusic() {
     }
     music_ = nullptr;
     musicPath_.clear();
+    forgetChannel(musicChannel_);
     musicChannel_ = -1;
 }
 
@@ -172,14 +261,47 @@ bool MixerDevice::playStreamed(int channel, const std::shared_ptr<AudioClip>& cl
 
 bool MixerDevice::play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
     if (!open_ || !clip || clip->frames() == 0) return false;
-    if (clip->streamed() && !clip->path().empty()) return playStreamed(channel, clip, loop, volume);
+    if (channel < 0 || size_t(channel) >= channels_.size()) return false;
+    forgetChannel(channel);
+    channels_[size_t(channel)] = ChannelState{clip, loop, false, volume, true};
+    if (asleep_) {
+        // A sound nobody can hear leaves the output asleep: it is only noted,
+        // and a loop or the music starts when the output wakes.
+        if (volume <= 0) {
+            if (clip->streamed() && !clip->path().empty()) {
+                if (musicChannel_ >= 0 && musicChannel_ != channel) forgetChannel(musicChannel_);
+                musicPath_ = clip->path();
+                musicChannel_ = channel;
+                musicPosition_ = 0;
+            } else if (isMusic(channel)) {
+                freeMusic();
+                channels_[size_t(channel)] = ChannelState{clip, loop, false, volume, true};
+            }
+            return true;
+        }
+        // One that can be heard opens it first (paused still, as it went to
+        // sleep), so it plays from its first sample once the output restarts.
+        if (!wake()) {
+            forgetChannel(channel);
+            return false;
+        }
+    }
+    if (clip->streamed() && !clip->path().empty()) {
+        if (playStreamed(channel, clip, loop, volume)) return true;
+        forgetChannel(channel);
+        return false;
+    }
     if (isMusic(channel)) freeMusic(); // the channel is being reused for an effect
     Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return false;
+    if (!chunk) {
+        forgetChannel(channel);
+        return false;
+    }
     // Volume first, so the first buffer already plays at the right level.
     setVolume(channel, volume);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         log::warning("Audio: clip '" + clip->name() + "' could not start: " + Mix_GetError());
+        forgetChannel(channel);
         return false;
     }
     return true;
@@ -187,6 +309,11 @@ bool MixerDevice::play(int channel, const std::shared_ptr<AudioClip>& clip, bool
 
 void MixerDevice::halt(int channel) {
     if (!open_) return;
+    forgetChannel(channel);
+    if (asleep_) {
+        if (isMusic(channel)) freeMusic();
+        return;
+    }
     if (isMusic(channel)) {
         Mix_HaltMusic();
         musicChannel_ = -1;
@@ -197,6 +324,8 @@ void MixerDevice::halt(int channel) {
 
 void MixerDevice::pause(int channel) {
     if (!open_) return;
+    if (channel >= 0 && size_t(channel) < channels_.size()) channels_[size_t(channel)].paused = true;
+    if (asleep_) return;
     if (isMusic(channel))
         Mix_PauseMusic();
     else
@@ -205,6 +334,8 @@ void MixerDevice::pause(int channel) {
 
 void MixerDevice::resume(int channel) {
     if (!open_) return;
+    if (channel >= 0 && size_t(channel) < channels_.size()) channels_[size_t(channel)].paused = false;
+    if (asleep_) return;
     if (isMusic(channel))
         Mix_ResumeMusic();
     else
@@ -212,13 +343,20 @@ void MixerDevice::resume(int channel) {
 }
 
 void MixerDevice::pauseOutput(bool paused) {
-    if (!open_ || !outputDevice_ || paused == outputPaused_) return;
+    if (!open_) return;
+    if (asleep_) {
+        outputPaused_ = outputPaused_ || paused;
+        if (paused || !wake()) return;
+    }
+    if (!outputDevice_ || paused == outputPaused_) return;
     SDL_PauseAudioDevice(outputDevice_, paused ? 1 : 0);
     outputPaused_ = paused;
 }
 
 void MixerDevice::setVolume(int channel, float volume) {
     if (!open_) return;
+    if (channel >= 0 && size_t(channel) < channels_.size()) channels_[size_t(channel)].volume = volume;
+    if (asleep_) return;
     int v = int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     if (isMusic(channel))
         Mix_VolumeMusic(v);
@@ -228,6 +366,8 @@ void MixerDevice::setVolume(int channel, float volume) {
 
 bool MixerDevice::playing(int channel) const {
     if (!open_) return false;
+    if (asleep_)
+        return channel >= 0 && size_t(channel) < channels_.size() && channels_[size_t(channel)].active;
     if (isMusic(channel)) return Mix_PlayingMusic() != 0;
     return Mix_Playing(channel) != 0;
 }

@@ -38,8 +38,18 @@ class MixerDevice {
     bool playing(int channel) const;
     // Stops (true) or restarts the whole output: a paused device calls no mixing
     // at all, so nothing is mixed or decoded while nothing can be heard.
+    // Restarting an output that sleeps wakes it first.
     void pauseOutput(bool paused);
     bool outputPaused() const { return outputPaused_; }
+    // A paused SDL device still wakes its thread every buffer to write silence;
+    // an output that stays silent is closed instead (sleep), so no audio thread
+    // runs at all. Its looping sounds and the music (with its place) are
+    // remembered and start again when it wakes, which happens by itself when
+    // something is played or the output restarts; one-shots that could not be
+    // heard are not taken up again.
+    void sleep();
+    bool wake();
+    bool asleep() const { return asleep_; }
     // Buffers the mixer has mixed since the device opened (counted on the audio thread).
     uint64_t mixedBuffers() const { return mixed_.load(); }
     // Forgets converted copies of clips nobody holds any more.
@@ -57,6 +67,9 @@ class MixerDevice {
     bool playStreamed(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume);
     bool isMusic(int channel) const { return channel == musicChannel_ && musicChannel_ >= 0; }
     void freeMusic();
+    // Mix_OpenAudio with the game's format, the channels, the mix counter and the SDL device id.
+    bool openOutput(std::string& error);
+    void forgetChannel(int channel);
 
     bool open_ = false;
     bool ownsSubsystem_ = false;
@@ -71,6 +84,17 @@ class MixerDevice {
     int musicChannel_ = -1;
     Mix_Music* music_ = nullptr;
     std::string musicPath_;
+    // What each channel was last asked to play, kept for an output that sleeps.
+    struct ChannelState {
+        std::weak_ptr<AudioClip> clip;
+        bool loop = false;
+        bool paused = false;
+        float volume = 1;
+        bool active = false;
+    };
+    std::vector<ChannelState> channels_;
+    bool asleep_ = false;
+    double musicPosition_ = 0; // seconds into the music when the output went to sleep
 };
 
 } // namespace wn

@@ -236,8 +236,10 @@ void HttpWorker::run() {
             // complete() removes the handle; info_read tolerates that between calls.
             complete(static_cast<Transfer*>(priv), msg->data.result);
         }
-        // Sleeps until a socket is ready, libcurl's next timer, or wake().
-        curl_->multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // Sleeps until a socket is ready, libcurl's next timer, or wake() (a new
+        // job, a cancel, the stop). With nothing in flight nothing else can come,
+        // so an idle game's worker does not wake every second.
+        curl_->multi_poll(multi, nullptr, 0, active_.empty() ? 60000 : 1000, nullptr);
     }
     for (auto& t : active_) {
         curl_->multi_remove_handle(multi, t->easy);

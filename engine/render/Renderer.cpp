@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/FrameRecording.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -97,7 +98,13 @@ void Renderer::beginFrame(Color clear) {
         clips_.clear();
     }
     refreshSize();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (deferred_) {
+        // A frame left open (drawn, never shown nor dropped) is dropped now.
+        if (frameOpen_ && !kept_->empty()) ++framesDiscarded_;
+        kept_->clear();
+    }
+    frameOpen_ = true;
+    deviceClipRect(nullptr);
     if (layerArmed_ && layerCaching_) {
         recording_ = true;
         Recorded c{Recorded::Kind::Clear};
@@ -108,9 +115,8 @@ void Renderer::beginFrame(Color clear) {
         recorded_.push_back(c);
     } else {
         layerArmed_ = false;
-        SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b),
-                               channel(clear.a));
-        SDL_RenderClear(renderer_);
+        deviceClear(Uint8(channel(clear.r)), Uint8(channel(clear.g)), Uint8(channel(clear.b)),
+                    Uint8(channel(clear.a)));
     }
     stats_ = {};
     signature_ = 0x9e3779b97f4a7c15ull;
@@ -120,13 +126,64 @@ void Renderer::beginFrame(Color clear) {
 void Renderer::present() {
     if (!renderer_) return;
     if (recording_) drawRecordingDirectly();
+    submitPending();
     SDL_RenderPresent(renderer_);
 }
 
-void Renderer::flushWithoutPresent() {
-    if (!renderer_) return;
-    if (recording_) drawRecordingDirectly();
-    SDL_RenderFlush(renderer_);
+void Renderer::setDeferred(bool on) {
+    if (on == deferred_) return;
+    submitPending();
+    deferred_ = on;
+    if (on && !kept_) kept_ = std::make_unique<FrameRecording>();
+}
+
+void Renderer::submitPending() {
+    if (frameOpen_) ++framesSubmitted_;
+    frameOpen_ = false;
+    replayRecorded();
+}
+
+void Renderer::replayRecorded() {
+    // A read-back mid-frame shows what was drawn so far: it goes to the device now.
+    if (!deferred_ || !renderer_ || kept_->empty()) return;
+    kept_->replay(renderer_);
+    kept_->clear();
+}
+
+void Renderer::discardFrame() {
+    if (frameOpen_) ++framesDiscarded_;
+    frameOpen_ = false;
+    if (kept_) kept_->clear();
+    if (recording_) {
+        // A kept layer's recording that never reached its end goes too.
+        recording_ = false;
+        middleLayer_ = false;
+        layerArmed_ = false;
+        recorded_.clear();
+        recordedVertices_.clear();
+        recordedIndices_.clear();
+        lastVertexBlock_ = -1;
+    }
+}
+
+bool Renderer::keptBack() const {
+    return deferred_ && !drawingLayer_;
+}
+
+void Renderer::deviceClear(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    if (keptBack()) {
+        kept_->addClear(SDL_Color{r, g, b, a});
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::deviceClipRect(const SDL_Rect* clip) {
+    if (keptBack())
+        kept_->addClip(clip);
+    else
+        SDL_RenderSetClipRect(renderer_, clip);
 }
 
 void Renderer::setLayerCaching(bool on) {
@@ -235,10 +292,14 @@ void Renderer::endCachedLayer() {
         layerBounds_[2] = middle ? std::max(0, bw) : width_;
         layerBounds_[3] = middle ? std::max(0, bh) : height_;
         if (!middle) layerBounds_[0] = layerBounds_[1] = 0;
+        // The layer's own texture is drawn at once (what is kept back for the
+        // screen stays kept back meanwhile).
+        drawingLayer_ = true;
         SDL_SetRenderTarget(renderer_, layer_);
         replay(true);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderTarget(renderer_, nullptr);
+        drawingLayer_ = false;
         layerSignature_ = key;
         layerValid_ = true;
         layerRedraws_++;
@@ -251,6 +312,8 @@ void Renderer::endCachedLayer() {
         layerReuses_++;
         stats_.layerReused = true;
     }
+    // The copy goes to SDL itself, so what the frame kept back goes first.
+    submitPending(); // the frame counts as drawn; what follows is kept back again until it ends
     SDL_RenderSetClipRect(renderer_, nullptr);
     // A frame's first part replaces the output; a layer in the middle lies over
     // what was drawn before it, showing it where nothing of the layer is.
@@ -275,17 +338,15 @@ void Renderer::replay(bool withClear) {
         switch (c.kind) {
         case Recorded::Kind::Clear:
             if (!withClear) break;
-            SDL_SetRenderDrawColor(renderer_, Uint8(c.rect[0]), Uint8(c.rect[1]), Uint8(c.rect[2]),
-                                   Uint8(c.rect[3]));
-            SDL_RenderClear(renderer_);
+            deviceClear(Uint8(c.rect[0]), Uint8(c.rect[1]), Uint8(c.rect[2]), Uint8(c.rect[3]));
             break;
         case Recorded::Kind::Clip: {
             SDL_Rect r{c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
-            SDL_RenderSetClipRect(renderer_, &r);
+            deviceClipRect(&r);
             break;
         }
         case Recorded::Kind::NoClip:
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            deviceClipRect(nullptr);
             break;
         case Recorded::Kind::Geometry:
             renderGeometry(c.texture, recordedVertices_.data() + c.firstVertex, c.vertexCount,
@@ -324,6 +385,10 @@ int Renderer::renderGeometry(SDL_Texture* t, const SDL_Vertex* vertices, int cou
     stats_.drawCalls++;
     stats_.triangles += (indices ? indexCount : count) / 3;
     if (discard_) return 0;
+    if (keptBack()) {
+        kept_->addGeometry(t, blend, vertices, count, indices, indices ? indexCount : count);
+        return 0;
+    }
     if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     int rc = SDL_RenderGeometry(renderer_, t, vertices, count, indices, indices ? indexCount : 0);
     if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -343,11 +408,11 @@ void Renderer::setDeviceClip(std::optional<PixelClip> clip) {
         return;
     }
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        deviceClipRect(nullptr);
         return;
     }
     SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
-    SDL_RenderSetClipRect(renderer_, &r);
+    deviceClipRect(&r);
 }
 
 void Renderer::sign(uint64_t v) {
@@ -572,6 +637,7 @@ std::vector<uint8_t> Renderer::readPixels() {
     std::vector<uint8_t> pixels;
     if (!renderer_ || width_ <= 0 || height_ <= 0) return pixels;
     if (recording_) drawRecordingDirectly();
+    replayRecorded();
     pixels.resize(size_t(width_) * size_t(height_) * 4);
     // Read-back must see the whole output, whatever clip is active.
     SDL_Rect clipSaved;
@@ -589,6 +655,7 @@ std::vector<uint8_t> Renderer::readPixels() {
 Color Renderer::readPixel(int x, int y) {
     if (!renderer_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     if (recording_) drawRecordingDirectly();
+    replayRecorded();
     uint8_t p[4] = {0, 0, 0, 0};
     SDL_Rect r{x, y, 1, 1};
     if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, p, 4) != 0) return Color::clear();

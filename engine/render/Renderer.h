@@ -20,10 +20,12 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace wn {
 
 class Texture;
+class FrameRecording;
 
 class Renderer {
   public:
@@ -46,13 +48,29 @@ class Renderer {
 
     // Clears to clear, forgets any clip left over from the last frame.
     void beginFrame(Color clear);
+    // Shows the frame (handing kept-back drawing to the device first).
     void present();
     // A hash of everything drawn since beginFrame (geometry, textures, clips, the
     // clear colour): two frames with the same signature look the same, so the
     // windowed loop presents a frame only when its signature is new.
     uint64_t frameSignature() const { return signature_; }
-    // Hands queued drawing to the device without showing it (a frame not presented).
-    void flushWithoutPresent();
+
+    // Kept-back frames: while on, drawing goes into a recording instead of SDL
+    // until the frame is presented, handed over or discarded, so a frame whose
+    // signature is the one on screen can be dropped before anything rasterises
+    // it. What is drawn must stay alive (its textures) until then. A kept layer
+    // (endCachedLayer) is drawn into its own texture at once; laying it on the
+    // screen hands what was kept back so far to the device.
+    void setDeferred(bool on);
+    bool deferred() const { return deferred_; }
+    // Hands what was drawn so far to the device without showing it.
+    void submitPending();
+    // Forgets what was drawn since beginFrame: none of it reaches the device
+    // (with deferred drawing off there is nothing to take back).
+    void discardFrame();
+    // Frames whose drawing reached the device, and frames discarded before it did.
+    uint64_t framesSubmitted() const { return framesSubmitted_; }
+    uint64_t framesDiscarded() const { return framesDiscarded_; }
 
     void fillRect(Rect r, Color c);
     void drawRoundedRect(const PanelStyle& style);
@@ -169,6 +187,13 @@ class Renderer {
     // Ends the recording of a frame that has no kept layer: drawn directly.
     void drawRecordingDirectly();
     bool ensureLayerTexture();
+    // Hands the kept-back recording to SDL and empties it (frame still open).
+    void replayRecorded();
+    // Whether device calls go into the kept-back recording now (not while a kept
+    // layer is drawn into its texture).
+    bool keptBack() const;
+    void deviceClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    void deviceClipRect(const SDL_Rect* clip);
     void releaseLayerTexture();
 
     SDL_Renderer* renderer_ = nullptr;
@@ -209,6 +234,12 @@ class Renderer {
     int layerRedraws_ = 0, layerReuses_ = 0, layerChanges_ = 0;
     uint64_t lastKey_ = 0;              // the last recorded frame's picture
     int layerBounds_[4] = {0, 0, 0, 0}; // what the kept picture covers, in pixels
+    bool deferred_ = false;
+    bool frameOpen_ = false;    // drawn since beginFrame and neither submitted nor discarded
+    bool drawingLayer_ = false; // replaying a kept layer into its texture
+    std::unique_ptr<FrameRecording> kept_;
+    uint64_t framesSubmitted_ = 0;
+    uint64_t framesDiscarded_ = 0;
 };
 
 } // namespace wn

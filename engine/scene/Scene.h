@@ -56,6 +56,8 @@ class Scene {
     void runLateUpdate();
     void runEndOfFrame(); // routines waiting for the end of the frame
     void processDestroys();
+    // Objects or components waiting for processDestroys.
+    bool destroysPending() const { return !pendingDestroy_.empty() || !pendingComponentDestroy_.empty(); }
     // Adds what the scene's components still wait for (routines, delayed calls,
     // components that want frames or have not started yet) to `out`.
     void collectWake(WakeTimes& out) const;

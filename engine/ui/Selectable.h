@@ -37,6 +37,8 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
     void onEnable() override;
     void onDisable() override;
     void update() override;
+    // While the tint or the press dip is still fading, the sleeping loop keeps drawing.
+    bool wantsFrames() const override { return settling_; }
 
   protected:
     Color targetColor() const;
@@ -47,6 +49,7 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
     bool explicitTarget_ = false;
     bool pressed_ = false;
     float visualScale_ = 1;
+    bool settling_ = false;
 };
 
 } // namespace wn

@@ -156,7 +156,8 @@ void CollectionAnimation::countKeys(std::int32_t n) {
     count(WalletCounter::Keys, GainedKeys, TextKeyGained, n);
 }
 
-void CollectionAnimation::count(WalletCounter counter, std::int32_t& gained, wn::Text* gainedText, std::int32_t n) {
+void CollectionAnimation::count(WalletCounter counter, std::int32_t& gained, wn::Text* gainedText,
+                                std::int32_t n) {
     if (n <= 0) return;
     gained -= n;
     show(gainedText, gained);
@@ -185,6 +186,12 @@ void CollectionAnimation::startKey() {
     if (!key->activeSelf()) key->setActive(true);
     keyFlight_ = {key->transform().position(), key->transform().localScale(), 0};
     animateKey = true;
+}
+
+bool CollectionAnimation::wantsFrames() const {
+    for (int i = 0; i < coinCount; ++i)
+        if (animateCoin[size_t(i)]) return true;
+    return animateKey;
 }
 
 void CollectionAnimation::update() {

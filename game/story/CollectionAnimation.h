@@ -65,6 +65,8 @@ class CollectionAnimation : public wn::Component {
     void onDisable() override;
     void start() override;
     void update() override;
+    // The flights move in update(): the sleeping loop draws while one is under way.
+    bool wantsFrames() const override;
 
     struct Reward {
         std::int32_t coins = 0;

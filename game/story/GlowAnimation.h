@@ -8,4 +8,6 @@
 class GlowAnimation : public wn::Component {
   public:
     void update() override;
+    // It never rests: while it is shown the sleeping loop keeps drawing.
+    bool wantsFrames() const override { return true; }
 };

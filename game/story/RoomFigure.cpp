@@ -71,6 +71,7 @@ void RoomFigure::update() {
     const float step = turnDegreesPerSecond * time().deltaTime;
     const float diff = wrap180(want - yaw_);
     yaw_ = std::fabs(diff) <= step ? want : wrap180(yaw_ + (diff > 0 ? step : -step));
+    turning_ = yaw_ != want;
     transform().setLocalRotation(Quat::axisAngle({0, 1, 0}, yaw_));
     clock_ += time().deltaTime;
     pose(talks && story && story->lineTyping());

@@ -27,6 +27,9 @@ class RoomFigure : public wn::Component {
 
     void start() override;
     void update() override;
+    // Turning to face the camera (or back) wants frames; breathing does not:
+    // it moves on with whatever frames the room draws, so a still room sleeps.
+    bool wantsFrames() const override { return turning_; }
 
     // The story level whose dialogue is spoken now or next: the first not completed.
     int storyLevel() const;
@@ -43,4 +46,5 @@ class RoomFigure : public wn::Component {
     float yaw_ = 0;
     float clock_ = 0;
     bool placed_ = false;
+    bool turning_ = false;
 };

@@ -6,7 +6,9 @@
 // present it; --no-audio leaves the sound device closed. With WORDNEST_LAUNCH_NS set (the
 // launcher's CLOCK_REALTIME in nanoseconds) it prints the seconds from launch
 // to the first frame shown, then quits; tools/firstframe/measure-first-frame.sh
-// runs it and the game in turn.
+// runs it and the game in turn. --idle keeps the window open after that frame,
+// asleep in SDL's event wait until it is closed: the floor the game's still
+// screens are measured against (tools/idle/measure-idle.sh).
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
@@ -28,9 +30,12 @@ static double sinceLaunch() {
 int main(int argc, char** argv) {
     const char* font = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
     bool audio = true;
+    bool idle = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-audio") == 0)
             audio = false;
+        else if (std::strcmp(argv[i], "--idle") == 0)
+            idle = true;
         else
             font = argv[i];
     }
@@ -68,6 +73,17 @@ int main(int argc, char** argv) {
     SDL_RenderPresent(r);
     double first = sinceLaunch();
     if (first >= 0) std::printf("first-frame %.4f\n", first);
+    std::fflush(stdout);
+    // A window that shows one still picture: woken only by what the window
+    // system sends (an expose is answered with the same picture again).
+    for (SDL_Event e; idle && SDL_WaitEvent(&e);) {
+        if (e.type == SDL_QUIT) break;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            SDL_RenderClear(r);
+            SDL_RenderCopy(r, t, nullptr, &dst);
+            SDL_RenderPresent(r);
+        }
+    }
     SDL_FreeSurface(s);
     SDL_DestroyTexture(t);
     TTF_CloseFont(f);

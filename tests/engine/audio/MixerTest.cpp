@@ -12,10 +12,11 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
+#include <unistd.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -228,6 +229,73 @@ TEST_F(DummyDevice, OggEffectsAreHeardBesideStreamedMusic) {
     Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
     audio.close();
     fs::remove_all(dir);
+}
+
+// A paused output that stays silent is closed (no audio thread at all), and the
+// first effect after that is heard whole, from its first sample. SDL's disk
+// driver writes every sample the mixer hands out to a file.
+TEST_F(DummyDevice, ASilentOutputSleepsAndTheFirstEffectAfterIsHeardWhole) {
+    const std::string file = testing::TempDir() + "wn_mixer_" + std::to_string(SDL_GetTicks()) + ".raw";
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    AudioSystem audio;
+    if (!audio.open(true)) GTEST_SKIP() << "SDL's disk audio driver does not open here";
+    EngineContext ctx;
+    ctx.audio = &audio;
+    Scene scene("sleep", ctx);
+    // Muted music does not keep the output awake.
+    auto& music = scene.createObject("music").addComponent<AudioSource>();
+    music.setClip(toneOf(2.0, 44100, 2));
+    music.setLoop(true);
+    music.setMute(true);
+    music.play();
+    audio.step(0.01);
+    EXPECT_TRUE(audio.outputPaused());
+    EXPECT_FALSE(audio.outputAsleep());
+    EXPECT_NEAR(audio.secondsUntilChange(), AudioSystem::kSleepAfter - 0.01, 1e-9);
+    audio.step(AudioSystem::kSleepAfter);
+    EXPECT_TRUE(audio.outputAsleep());
+    EXPECT_EQ(sdlOutputState(), "") << "the output still has a device open";
+    EXPECT_TRUE(music.isPlaying()) << "asleep, the music still counts as playing";
+    // A muted effect leaves it asleep too.
+    auto& muted = scene.createObject("muted").addComponent<AudioSource>();
+    muted.setClip(toneOf(0.05, 44100, 2));
+    muted.setMute(true);
+    muted.play();
+    audio.step(0.001);
+    EXPECT_TRUE(audio.outputAsleep());
+
+    // The effect: 100 frames of a marker level, then a quieter tone.
+    constexpr int16_t kMarker = 12345;
+    std::vector<int16_t> samples(size_t(4410) * 2, 3000);
+    std::fill(samples.begin(), samples.begin() + 200, kMarker);
+    auto& effect = scene.createObject("effect").addComponent<AudioSource>();
+    effect.setClip(AudioClip::fromSamples("marked", 44100, 2, std::move(samples)));
+    effect.play();
+    EXPECT_FALSE(audio.outputAsleep());
+    EXPECT_FALSE(audio.outputPaused());
+    EXPECT_EQ(sdlOutputState(), "playing");
+    for (int i = 0; i < 300 && effect.isPlaying(); ++i) {
+        SDL_Delay(10);
+        audio.step(0.01);
+    }
+    EXPECT_FALSE(effect.isPlaying());
+    audio.close();
+
+    std::vector<int16_t> heard;
+    if (SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb")) {
+        const Sint64 bytes = SDL_RWsize(in);
+        heard.resize(size_t(std::max<Sint64>(0, bytes)) / 2);
+        SDL_RWread(in, heard.data(), 2, heard.size());
+        SDL_RWclose(in);
+    }
+    std::remove(file.c_str());
+    auto first = std::find_if(heard.begin(), heard.end(), [](int16_t v) { return v != 0; });
+    ASSERT_NE(first, heard.end()) << "nothing was heard";
+    const auto markerRun = std::find_if(first, heard.end(), [](int16_t v) { return v != kMarker; }) - first;
+    EXPECT_EQ(markerRun, 200) << "the effect's start was lost or changed";
+    EXPECT_EQ(std::count(first, heard.end(), int16_t(3000)), 4410 * 2 - 200)
+        << "the effect was not heard whole";
 }
 
 TEST_F(DummyDevice, FallsBackToSilenceWithOneLineWhenNoDeviceOpens) {

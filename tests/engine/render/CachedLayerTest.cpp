@@ -165,6 +165,37 @@ TEST_F(CachedLayerTest, ReadingPixelsBeforeTheLayerEndsShowsWhatWasDrawnSoFar) {
     EXPECT_TRUE(test::near(cached->readPixel(45, 45), test::kBlue));
 }
 
+// The sleeping loop keeps a frame's drawing back until it knows the frame is
+// new: a kept layer still shows the same, and a discarded frame leaves the
+// screen as it was, the layer ready for the next one.
+TEST_F(CachedLayerTest, KeptBackFramesWithAKeptLayerShowWhatDrawingThemWholeShows) {
+    auto kept = test::makeRenderer(96, 80);
+    ASSERT_NE(kept, nullptr);
+    kept->setDeferred(true);
+    Texture picture = Texture::fromRgba(kept->sdl(), std::vector<unsigned char>(8 * 8 * 4, 180).data(), 8, 8,
+                                        "test picture");
+    Texture pictureWhole = Texture::fromRgba(direct->sdl(), std::vector<unsigned char>(8 * 8 * 4, 180).data(), 8,
+                                             8, "test picture");
+    for (float x : {10, 11, 12, 13, 14}) {
+        draw(*kept, picture, {.trailX = x});
+        draw(*direct, pictureWhole, {.trailX = x});
+        kept->submitPending();
+        EXPECT_EQ(kept->readPixels(), direct->readPixels()) << "trail at " << x;
+    }
+    EXPECT_TRUE(kept->stats().layerReused);
+    draw(*kept, picture, {.trailX = 40}); // the layer reused, the frame then dropped
+    kept->discardFrame();
+    // A frame dropped before its layer ends draws nothing at all.
+    kept->beginFrame(kBackground);
+    kept->fillRect({0, 0, 96, 80}, test::kRed);
+    kept->discardFrame();
+    EXPECT_FALSE(test::near(kept->readPixel(2, 2), test::kRed));
+    draw(*kept, picture, {.trailX = 16});
+    draw(*direct, pictureWhole, {.trailX = 16});
+    kept->submitPending();
+    EXPECT_EQ(kept->readPixels(), direct->readPixels()) << "after the dropped frames";
+}
+
 // A layer in the middle of the frame: a backdrop that moves under a still,
 // opaque part, which is laid over it only where it covers.
 TEST_F(CachedLayerTest, AStillLayerOverAMovingBackdropIsReusedAndShowsTheBackdropAroundIt) {

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace wn {
@@ -321,6 +322,81 @@ TEST_F(RendererTest, SavePngWritesAReadableFileInPlace) {
     EXPECT_FALSE(r->savePng((dir / "missing-folder" / "shot.png").string()));
     EXPECT_TRUE(cap.contains("cannot write"));
     std::filesystem::remove_all(dir);
+}
+
+// Kept-back frames (the sleeping loop's drawing): replayed, they give the very
+// pixels drawing straight to SDL gives; discarded, none of them reach the device.
+TEST(RendererDeferredTest, AReplayedFrameMatchesDrawingStraightThrough) {
+    const Color halfBlue{0, 0, 1, 0.5f};
+    const std::vector<Vertex> fan = {{{4, 4}, kGreen, {}},     {{60, 4}, kGreen, {}},
+                                     {{4, 60}, kGreen, {}},    {{60, 4}, halfBlue, {}},
+                                     {{60, 60}, halfBlue, {}}, {{4, 60}, halfBlue, {}}};
+    const std::vector<int> twoOfThem = {0, 1, 2, 3, 4, 5};
+    struct Case {
+        const char* what;
+        std::function<void(Renderer&)> draw;
+    };
+    const std::vector<Case> cases = {
+        {"opaque and blended fills",
+         [](Renderer& r) {
+             r.fillRect({0, 0, 40, 40}, kRed);
+             r.fillRect({20, 20, 40, 40}, Color{0, 0, 1, 0.5f});
+         }},
+        {"nested clips, then none",
+         [](Renderer& r) {
+             r.pushClip({0, 0, 32, 64});
+             r.pushClip({16, 0, 48, 32});
+             r.fillRect({0, 0, 64, 64}, kRed);
+             r.popClip();
+             r.fillRect({0, 0, 64, 64}, kBlue);
+             r.popClip();
+             r.drawCircle({48, 48}, 10, kGreen);
+         }},
+        {"indexed and plain triangles",
+         [&](Renderer& r) {
+             r.drawTriangles(fan, twoOfThem);
+             r.drawTriangles(std::span<const Vertex>(fan).subspan(3));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto straight = test::makeRenderer(), kept = test::makeRenderer();
+        ASSERT_TRUE(straight && kept);
+        kept->setDeferred(true);
+        for (Renderer* r : {straight.get(), kept.get()}) {
+            r->beginFrame(kBackground);
+            c.draw(*r);
+        }
+        EXPECT_EQ(kept->frameSignature(), straight->frameSignature());
+        kept->submitPending();
+        EXPECT_EQ(kept->readPixels(), straight->readPixels());
+        EXPECT_EQ(kept->framesSubmitted(), 1u);
+    }
+}
+
+TEST(RendererDeferredTest, ADiscardedFrameNeverReachesTheDevice) {
+    auto r = test::makeRenderer();
+    ASSERT_NE(r, nullptr);
+    r->setDeferred(true);
+    r->beginFrame(kBackground);
+    r->fillRect({0, 0, 64, 64}, kRed);
+    // Nothing is drawn until the frame is handed over.
+    r->beginFrame(kBackground);
+    r->fillRect({0, 0, 64, 64}, kRed);
+    r->submitPending();
+    EXPECT_TRUE(near(r->readPixel(10, 10), kRed));
+
+    r->beginFrame(kBackground);
+    r->fillRect({0, 0, 64, 64}, kBlue);
+    r->discardFrame();
+    EXPECT_TRUE(near(r->readPixel(10, 10), kRed)) << "a discarded frame was drawn";
+    EXPECT_EQ(r->framesSubmitted(), 1u);
+    EXPECT_EQ(r->framesDiscarded(), 2u); // the one left open, the one dropped
+
+    // A read-back in the middle of a frame sees what was drawn so far.
+    r->beginFrame(kBackground);
+    r->fillRect({0, 0, 64, 64}, kGreen);
+    EXPECT_TRUE(near(r->readPixel(10, 10), kGreen));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 # record.sh WORDNEST DIR: plays screens.wns.in twice through the real sound
 # device on SDL's disk driver (it writes every sample the mixer hands out to a
 # file): with sound and music stored off the recording must be silence, every
-# byte 0 (a paused output writes silence too); with them on it must not be.
+# byte 0 (a paused output writes silence too, and an output silent for a second
+# is closed, so little or nothing is written at all); with them on it must not be.
 # Exits 77 (skipped) when this SDL cannot open its disk driver.
 set -euo pipefail
 bin="$1"; here="$2"
@@ -26,10 +27,10 @@ record 0
 record 1
 size0=$(stat -c %s "$work/0.raw"); size1=$(stat -c %s "$work/1.raw")
 echo "recorded $size0 bytes with the switches off, $size1 with them on"
-# At least a second of 44.1 kHz 16-bit stereo, or the recording did not run.
-for s in "$size0" "$size1"; do
-  [ "$s" -ge 176400 ] || { echo "a recording of $s bytes is too short to tell" >&2; exit 1; }
-done
+# At least a second of 44.1 kHz 16-bit stereo while the music plays, or the
+# recording did not run. (SDL's disk driver starts its file again each time the
+# output opens: with the switches off, that is what a closed silent output leaves.)
+[ "$size1" -ge 176400 ] || { echo "a recording of $size1 bytes is too short to tell" >&2; exit 1; }
 if ! cmp -s -n "$size0" "$work/0.raw" /dev/zero; then
   echo "sound was recorded with sound and music stored off: first at byte $(cmp "$work/0.raw" /dev/zero 2>&1 | grep -o 'byte [0-9]*' | head -1)" >&2
   exit 1
