@@ -55,6 +55,9 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('message', (event) => {
   if (event.data === 'take-over') self.skipWaiting();
+  // A page opened while this worker was still installing is not its client
+  // yet (the claim at activation came before it): it asks, and is taken.
+  if (event.data === 'claim') event.waitUntil(self.clients.claim());
 });
 
 function fromNetworkKept(request, cacheName) {
