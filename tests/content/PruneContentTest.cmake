@@ -1,0 +1,26 @@
+# A file removed from content/ leaves the build's copy at the next build; what the
+# build lays out itself (fonts, CMake's files, the late-file list) stays.
+set(root "${WORK}/prune-content-test")
+file(REMOVE_RECURSE "${root}")
+file(WRITE "${root}/src/sounds/click.ogg" "ogg")
+file(WRITE "${root}/src/map.json" "{}")
+foreach(f sounds/click.ogg sounds/click.wav map.json old/gone.txt fonts/Quicksand-Bold.ttf
+          CMakeFiles/x.dir/y cmake_install.cmake late.txt)
+  file(WRITE "${root}/dest/${f}" "laid")
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${root}/src -DDEST=${root}/dest -P ${SCRIPT}
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "PruneContent.cmake failed: ${rc}")
+endif()
+foreach(f sounds/click.wav old/gone.txt)
+  if(EXISTS "${root}/dest/${f}")
+    message(FATAL_ERROR "${f} is no longer in the source but stayed in the build's copy")
+  endif()
+endforeach()
+foreach(f sounds/click.ogg map.json fonts/Quicksand-Bold.ttf CMakeFiles/x.dir/y cmake_install.cmake late.txt)
+  if(NOT EXISTS "${root}/dest/${f}")
+    message(FATAL_ERROR "${f} was removed from the build's copy")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${root}")
